@@ -1,0 +1,56 @@
+// The one doubly linked list of integers that the program demonstrates,
+// called "Antrian" in everything it prints.
+//
+// The list is not an object: it is three global pointers and a plain node
+// record, and every operation is a free function over them. Between
+// operations these invariants hold:
+//   - The list is empty exactly when HEAD is null; TAIL means something only
+//     while HEAD is not null.
+//   - Following `next` from HEAD visits every node once and ends at TAIL,
+//     whose `next` is null.
+//   - HEAD's `prev` is null; every other node's `prev` is the node whose
+//     `next` points to it.
+//   - Values may repeat; the list keeps insertion order, not value order.
+// The list owns its nodes: insertKANAN and insertKIRI allocate one node each
+// with `new`, and only clear() deletes them.
+#ifndef ANTRIAN_LIST_H
+#define ANTRIAN_LIST_H
+
+#include <cstdint>
+
+struct Node {
+    std::int32_t data;
+    Node* next;  // toward the right end; null at TAIL
+    Node* prev;  // toward the left end; null at HEAD
+};
+
+extern Node* HEAD;  // first (leftmost) node, or null when the list is empty
+extern Node* TAIL;  // last (rightmost) node
+extern Node* temp;  // the node an insertion is linking in; read by nothing else
+
+// Appends `value` at the right end; it becomes TAIL (and HEAD, if the list
+// was empty). Walks from HEAD, so it takes time in proportion to the length.
+// Throws std::bad_alloc, with the list unchanged, if no node can be allocated.
+void insertKANAN(std::int32_t value);
+
+// Puts `value` at the left end in constant time; it becomes HEAD (and TAIL,
+// if the list was empty). Throws std::bad_alloc, with the list unchanged, if
+// no node can be allocated.
+void insertKIRI(std::int32_t value);
+
+// Deletes every node, leaving HEAD, TAIL and temp null. Does nothing to an
+// empty list; insertions afterwards start a new list.
+void clear();
+
+// Prints the title line, then one line with every value from HEAD to TAIL,
+// each followed by two spaces, and the values at HEAD and TAIL. An empty list
+// prints an empty line and the message that the list is empty instead.
+void tampil();
+
+// Prints how many `next` steps from HEAD the first node holding `value` lies
+// (0 is reported as "di HEAD"); nodes further on with the same value are not
+// reached. If no node holds it, prints `value` and "not found"; an empty list
+// also prints the empty-list message before that.
+void cariDLL(std::int32_t value);
+
+#endif  // ANTRIAN_LIST_H

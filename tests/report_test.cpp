@@ -1,0 +1,83 @@
+// What tampil and cariDLL print, byte for byte. Each case builds a list,
+// searches it and then shows it, as the demonstration does after the prompt.
+
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "list.h"
+
+namespace {
+
+struct ReportCase {
+    const char* name;
+    std::vector<std::int32_t> list;  // appended with insertKANAN, left to right
+    std::int32_t sought;
+    std::string printed;  // by cariDLL(sought) and then tampil()
+};
+
+const std::string kEmpty = "\nTampilan tidak ada, Antrian kosong\n";
+const std::string kDemoListing =
+    "Tampilan Antrian \n55  33  10  40  12  22     Head : 55 dan Tail : 22\n";
+const std::vector<std::int32_t> kDemoList = {55, 33, 10, 40, 12, 22};
+
+const ReportCase kCases[] = {
+    {"EmptyList", {}, 7, kEmpty + "7  Tidak ditemukan dalam Antrian \n" + kEmpty},
+    {"OneNodeFound", {9}, 9,
+     "Data : 9 Lokasi di HEAD\nTampilan Antrian \n9     Head : 9 dan Tail : 9\n"},
+    {"OneNodeNotFound", {9}, 1,
+     "1  Tidak ditemukan dalam Antrian \nTampilan Antrian \n9     Head : 9 dan Tail : 9\n"},
+    {"FoundAtHead", kDemoList, 55, "Data : 55 Lokasi di HEAD\n" + kDemoListing},
+    {"FoundOneStepOn", kDemoList, 33, "Data : 33 Lokasi 1 langkah didepan HEAD\n" + kDemoListing},
+    {"FoundFurtherOn", kDemoList, 10, "Data : 10 Lokasi 2 langkah didepan HEAD\n" + kDemoListing},
+    {"FoundAtTail", kDemoList, 22, "Data : 22 Lokasi 5 langkah didepan HEAD\n" + kDemoListing},
+    {"NotFound", kDemoList, 7, "7  Tidak ditemukan dalam Antrian \n" + kDemoListing},
+    {"FirstOfEqualValues", {1, 8, 3, 8}, 8,
+     "Data : 8 Lokasi 1 langkah didepan HEAD\n"
+     "Tampilan Antrian \n1  8  3  8     Head : 1 dan Tail : 8\n"},
+    {"NegativeFound", {-5, -3}, -3,
+     "Data : -3 Lokasi 1 langkah didepan HEAD\n"
+     "Tampilan Antrian \n-5  -3     Head : -5 dan Tail : -3\n"},
+    {"NegativeNotFound", {-5, -3}, -4,
+     "-4  Tidak ditemukan dalam Antrian \n"
+     "Tampilan Antrian \n-5  -3     Head : -5 dan Tail : -3\n"},
+    {"LimitsOfTheRange", {INT32_MIN, 0, INT32_MAX}, INT32_MAX,
+     "Data : 2147483647 Lokasi 2 langkah didepan HEAD\n"
+     "Tampilan Antrian \n-2147483648  0  2147483647     Head : -2147483648 dan Tail : 2147483647\n"},
+};
+
+class Report : public ::testing::TestWithParam<ReportCase> {
+protected:
+    void SetUp() override {
+        clear();
+        saved_ = std::cout.rdbuf(captured_.rdbuf());
+    }
+    void TearDown() override {
+        std::cout.rdbuf(saved_);
+        clear();
+    }
+
+    std::ostringstream captured_;
+
+private:
+    std::streambuf* saved_ = nullptr;
+};
+
+TEST_P(Report, SearchThenListingPrintExactly) {
+    const ReportCase& c = GetParam();
+    for (std::int32_t value : c.list) insertKANAN(value);
+
+    cariDLL(c.sought);
+    tampil();
+
+    EXPECT_EQ(captured_.str(), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, Report, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
