@@ -2,14 +2,13 @@
 // searches it and then shows it, as the demonstration does after the prompt.
 
 #include <cstdint>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "list.h"
+#include "list_checks.h"
 
 namespace {
 
@@ -52,19 +51,10 @@ const ReportCase kCases[] = {
 
 class Report : public ::testing::TestWithParam<ReportCase> {
 protected:
-    void SetUp() override {
-        clear();
-        saved_ = std::cout.rdbuf(captured_.rdbuf());
-    }
-    void TearDown() override {
-        std::cout.rdbuf(saved_);
-        clear();
-    }
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
 
-    std::ostringstream captured_;
-
-private:
-    std::streambuf* saved_ = nullptr;
+    CapturedCout printed_;
 };
 
 TEST_P(Report, SearchThenListingPrintExactly) {
@@ -74,7 +64,7 @@ TEST_P(Report, SearchThenListingPrintExactly) {
     cariDLL(c.sought);
     tampil();
 
-    EXPECT_EQ(captured_.str(), c.printed);
+    EXPECT_EQ(printed_.take(), c.printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Report, ::testing::ValuesIn(kCases),

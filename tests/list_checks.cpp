@@ -1,0 +1,43 @@
+#include "list_checks.h"
+
+#include "list.h"
+
+::testing::AssertionResult IsLinkedAs(const Values& expected) {
+    if (expected.empty()) {
+        if (HEAD == nullptr) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "HEAD is not null in an empty list";
+    }
+    if (HEAD == nullptr) return ::testing::AssertionFailure() << "HEAD is null";
+    if (HEAD->prev != nullptr) return ::testing::AssertionFailure() << "HEAD->prev is not null";
+
+    Values forward;
+    const Node* last = nullptr;
+    for (const Node* n = HEAD; n != nullptr && forward.size() <= expected.size(); n = n->next) {
+        if (n->next != nullptr && n->next->prev != n) {
+            return ::testing::AssertionFailure()
+                   << "the node after " << n->data << " at step " << forward.size()
+                   << " does not point back to it";
+        }
+        forward.push_back(n->data);
+        last = n;
+    }
+    if (forward != expected) {
+        return ::testing::AssertionFailure()
+               << "forward from HEAD: " << ::testing::PrintToString(forward);
+    }
+    if (last != TAIL) return ::testing::AssertionFailure() << "TAIL is not the last node";
+    if (TAIL->next != nullptr) return ::testing::AssertionFailure() << "TAIL->next is not null";
+
+    Values backward;
+    const Node* first = nullptr;
+    for (const Node* n = TAIL; n != nullptr && backward.size() <= expected.size(); n = n->prev) {
+        backward.push_back(n->data);
+        first = n;
+    }
+    const Values reversed(expected.rbegin(), expected.rend());
+    if (backward != reversed || first != HEAD) {
+        return ::testing::AssertionFailure()
+               << "backward from TAIL: " << ::testing::PrintToString(backward);
+    }
+    return ::testing::AssertionSuccess();
+}
