@@ -45,21 +45,12 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-void BM_insertKIRI(benchmark::State& state) {
+// Inserts one value into a list of `n` nodes; `drop` takes it off again.
+void BM_insert(benchmark::State& state, void (*insert)(std::int32_t), void (*drop)()) {
     fill(state.range(0));
     for (auto _ : state) {
-        insertKIRI(-1);
-        dropHead();
-    }
-    clear();
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_insertKANAN(benchmark::State& state) {
-    fill(state.range(0));
-    for (auto _ : state) {
-        insertKANAN(-1);
-        dropTail();
+        insert(-1);
+        drop();
     }
     clear();
     state.SetComplexityN(state.range(0));
@@ -89,8 +80,10 @@ void BM_clear(benchmark::State& state) {
 
 // Lengths from 256 to 16,384 nodes, a factor of 4 apart. (dropHead and
 // dropTail need a second node to become the new end, so n must not be 0.)
-BENCHMARK(BM_insertKIRI)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::o1);
-BENCHMARK(BM_insertKANAN)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_insert, insertKIRI, insertKIRI, dropHead)
+    ->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::o1);
+BENCHMARK_CAPTURE(BM_insert, insertKANAN, insertKANAN, dropTail)
+    ->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
 BENCHMARK(BM_cariDLL_absent)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
 BENCHMARK(BM_clear)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
 

@@ -17,12 +17,8 @@ void tulisAntrianKosong() {
 }  // namespace
 
 void insertKANAN(std::int32_t value) {
-    temp = new Node;
-    temp->data = value;
-    temp->next = nullptr;
-
+    temp = new Node{value, nullptr, nullptr};
     if (HEAD == nullptr) {
-        temp->prev = nullptr;
         HEAD = temp;
         TAIL = temp;
         return;
@@ -43,12 +39,8 @@ void insertKANAN(std::int32_t value) {
 }
 
 void insertKIRI(std::int32_t value) {
-    temp = new Node;
-    temp->data = value;
-    temp->prev = nullptr;
-
+    temp = new Node{value, nullptr, nullptr};
     if (HEAD == nullptr) {
-        temp->next = nullptr;
         HEAD = temp;
         TAIL = temp;
         return;
