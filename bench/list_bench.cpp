@@ -80,11 +80,15 @@ void BM_clear(benchmark::State& state) {
 
 // Lengths from 256 to 16,384 nodes, a factor of 4 apart. (dropHead and
 // dropTail need a second node to become the new end, so n must not be 0.)
+void listLengths(benchmark::internal::Benchmark* lengths) {
+    lengths->RangeMultiplier(4)->Range(256, 16 << 10);
+}
+
 BENCHMARK_CAPTURE(BM_insert, insertKIRI, insertKIRI, dropHead)
-    ->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::o1);
+    ->Apply(listLengths)->Complexity(benchmark::o1);
 BENCHMARK_CAPTURE(BM_insert, insertKANAN, insertKANAN, dropTail)
-    ->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
-BENCHMARK(BM_cariDLL_absent)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
-BENCHMARK(BM_clear)->RangeMultiplier(4)->Range(256, 16 << 10)->Complexity(benchmark::oN);
+    ->Apply(listLengths)->Complexity(benchmark::oN);
+BENCHMARK(BM_cariDLL_absent)->Apply(listLengths)->Complexity(benchmark::oN);
+BENCHMARK(BM_clear)->Apply(listLengths)->Complexity(benchmark::oN);
 
 }  // namespace
