@@ -21,6 +21,13 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// A pipe whose two ends are closed in the child once it runs the program
+// (the child gets its own copies on descriptors 0, 1 and 2).
+void openPipe(int (&ends)[2]) {
+    check(pipe(ends) == 0, "pipe");
+    for (int end : ends) check(fcntl(end, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -59,8 +66,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     signal(SIGPIPE, SIG_IGN);  // a program that exits early must not kill the test
 
     int in[2], out[2], err[2];
-    check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
-          "pipe2");
+    openPipe(in);
+    openPipe(out);
+    openPipe(err);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
