@@ -1,11 +1,12 @@
 # Runs a command with a file on its standard input and checks, byte for byte,
 # what it writes on standard output and standard error, and its exit status:
 #
-#   cmake -DINPUT=<file> -DEXPECTED_OUT=<file> -DEXPECTED_ERR=<file>
+#   cmake -DINPUT=<file> [-DEXPECTED_OUT=<file>] [-DEXPECTED_ERR=<file>]
 #         -DEXPECTED_EXIT=<status> -DACTUAL=<path prefix> [-DDEADLINE=<seconds>]
 #         -P check_run.cmake -- <command> [<argument>...]
 #
-# What the command wrote is kept in <path prefix>.out and .err. A command
+# A stream with no expected file is not checked. What the command wrote is
+# kept in <path prefix>.out and .err. A command
 # still running after DEADLINE seconds (10 by default) is killed and reported
 # as hung. Files are compared as hex, because CMake reading them as text would
 # drop the \r of the \r\n line ends that a Windows program writes.
@@ -35,8 +36,13 @@ function(hex_as_text hex result)
 endfunction()
 
 # Compares the file `actual` with the file `expected`; on a difference, says
-# where it starts and shows both.
+# where it starts and shows both (or, for a very long `actual`, its length).
 function(compare what actual expected)
+    file(SIZE "${actual}" actual_size)
+    if(actual_size GREATER 65536)  # far beyond any expected text: no listing
+        message(SEND_ERROR "${what} is ${actual_size} bytes long")
+        return()
+    endif()
     file(READ "${actual}" actual_hex HEX)
     file(READ "${expected}" expected_hex HEX)
     if(actual_hex STREQUAL expected_hex)
@@ -74,8 +80,14 @@ endforeach()
 if(NOT command)
     message(FATAL_ERROR "usage: cmake -D... -P check_run.cmake -- <command> [<argument>...]")
 endif()
-if(NOT DEFINED DEADLINE)
+if(NOT DEADLINE)
     set(DEADLINE 10)
+endif()
+# On a POSIX host the command may not write more than 64 MiB to a file (131072
+# of sh's 512-byte blocks): a program printing a list whose links run in a
+# circle is stopped at once, instead of filling the disk until the deadline.
+if(CMAKE_HOST_UNIX)
+    set(command sh -c "ulimit -f 131072 && exec \"$@\"" sh ${command})
 endif()
 
 execute_process(COMMAND ${command}
@@ -89,10 +101,16 @@ if(NOT status MATCHES "^-?[0-9]+$")
     # Not an exit status: "Process terminated due to timeout", or a signal.
     if(status MATCHES "timeout")
         set(status "hung: killed after ${DEADLINE} s")
+    elseif(status MATCHES "SIGXFSZ")
+        set(status "stopped after writing 64 MiB: does it print without end?")
     endif()
     message(SEND_ERROR "${status}")
 elseif(NOT status EQUAL EXPECTED_EXIT)
     message(SEND_ERROR "exit status ${status}, expected ${EXPECTED_EXIT}")
 endif()
-compare("standard output" "${ACTUAL}.out" "${EXPECTED_OUT}")
-compare("standard error" "${ACTUAL}.err" "${EXPECTED_ERR}")
+if(DEFINED EXPECTED_OUT)
+    compare("standard output" "${ACTUAL}.out" "${EXPECTED_OUT}")
+endif()
+if(DEFINED EXPECTED_ERR)
+    compare("standard error" "${ACTUAL}.err" "${EXPECTED_ERR}")
+endif()

@@ -1,5 +1,7 @@
 #include "list_checks.h"
 
+#include <cstdlib>
+
 #include "list.h"
 
 ::testing::AssertionResult IsLinkedAs(const Values& expected) {
@@ -40,4 +42,31 @@
                << "backward from TAIL: " << ::testing::PrintToString(backward);
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AppendChecked(const Values& values, Values before) {
+    for (const std::int32_t value : values) {
+        insertKANAN(value);
+        before.push_back(value);
+        ::testing::AssertionResult linked = IsLinkedAs(before);
+        if (!linked) return linked << " (after insertKANAN(" << value << "))";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+CapturedCout::Buffer::int_type CapturedCout::Buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char character = traits_type::to_char_type(c);
+    xsputn(&character, 1);
+    return c;
+}
+
+std::streamsize CapturedCout::Buffer::xsputn(const char* s, std::streamsize count) {
+    text.append(s, static_cast<std::size_t>(count));
+    if (text.size() > kLimit) {
+        std::cerr << "The list printed more than " << kLimit
+                  << " bytes: do its links run in a circle?" << std::endl;
+        std::_Exit(EXIT_FAILURE);
+    }
+    return count;
 }

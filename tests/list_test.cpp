@@ -1,4 +1,5 @@
-// The list's links: every test checks the whole chain in both directions.
+// The list's links: every test checks the whole chain in both directions,
+// after every insertion that a later append would have to walk past.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ protected:
 };
 
 TEST_F(ListLinks, DemonstrationBuildsFromBothEnds) {
-    insertKANAN(40);
-    insertKANAN(12);
-    insertKANAN(22);
-    EXPECT_TRUE(IsLinkedAs({40, 12, 22}));
+    ASSERT_TRUE(AppendChecked({40, 12, 22}));
 
     insertKIRI(10);
     insertKIRI(33);
@@ -31,7 +29,7 @@ TEST_F(ListLinks, FirstNodeIsBothHeadAndTail) {
     for (auto insert : {insertKANAN, insertKIRI}) {
         clear();
         insert(7);
-        EXPECT_TRUE(IsLinkedAs({7}));
+        ASSERT_TRUE(IsLinkedAs({7}));
         EXPECT_EQ(HEAD, TAIL);
         EXPECT_EQ(temp, HEAD);
     }
@@ -39,22 +37,39 @@ TEST_F(ListLinks, FirstNodeIsBothHeadAndTail) {
 
 TEST_F(ListLinks, AlternatingEndsKeepHeadAndTailCurrent) {
     insertKIRI(2);  // left insertion into an empty list sets TAIL too
-    insertKANAN(3);
+    ASSERT_TRUE(IsLinkedAs({2}));
+    ASSERT_TRUE(AppendChecked({3}, {2}));
     EXPECT_EQ(temp, TAIL);
     insertKIRI(1);
+    ASSERT_TRUE(IsLinkedAs({1, 2, 3}));
     EXPECT_EQ(temp, HEAD);
-    insertKANAN(4);
+    ASSERT_TRUE(AppendChecked({4}, {1, 2, 3}));
     insertKIRI(0);
     EXPECT_TRUE(IsLinkedAs({0, 1, 2, 3, 4}));
 }
 
 TEST_F(ListLinks, EqualValuesGetNodesOfTheirOwn) {
-    insertKANAN(8);
-    insertKANAN(8);
+    ASSERT_TRUE(AppendChecked({8, 8}));
     insertKIRI(8);
     EXPECT_TRUE(IsLinkedAs({8, 8, 8}));
     EXPECT_NE(HEAD, HEAD->next);
     EXPECT_NE(HEAD->next, TAIL);
+}
+
+// The demonstration finds the end of the list by walking from HEAD, although
+// TAIL points there. An append that trusted TAIL would behave the same while
+// TAIL is right, so here TAIL is made stale on purpose: the last node is
+// taken out by hand and TAIL left pointing at it. The append must still land
+// after the real last node, and leave the node taken out alone.
+TEST_F(ListLinks, AppendWalksFromHeadNotFromTail) {
+    ASSERT_TRUE(AppendChecked({1, 2, 3}));
+    Node* const takenOut = TAIL;
+    takenOut->prev->next = nullptr;
+
+    insertKANAN(4);
+    EXPECT_TRUE(IsLinkedAs({1, 2, 4}));
+    EXPECT_EQ(takenOut->next, nullptr);
+    delete takenOut;
 }
 
 TEST_F(ListLinks, ClearEmptiesTheListAndLeavesNoDanglingPointer) {

@@ -9,8 +9,9 @@
 namespace {
 
 TEST(ProgramPrompt, IsOnScreenBeforeInputIsRead) {
-    const ProgramRun run = runProgram(ANTRIAN_PATH, {}, {}, "MASUKKAN ANGKA YG AKAN DICARI  ", "10\n");
+    const ProgramRun run = runProgram(ANTRIAN_PATH, "MASUKKAN ANGKA YG AKAN DICARI  ", "10\n");
 
+    ASSERT_FALSE(run.hung) << "the program was still running at the deadline";
     EXPECT_TRUE(run.promptBeforeInput) << "output before any input was sent:\n" << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 0);

@@ -59,7 +59,7 @@ protected:
 
 TEST_P(Report, SearchThenListingPrintExactly) {
     const ReportCase& c = GetParam();
-    for (std::int32_t value : c.list) insertKANAN(value);
+    ASSERT_TRUE(AppendChecked(c.list));
 
     cariDLL(c.sought);
     tampil();

@@ -7,15 +7,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace {
 
-constexpr int kPromptWaitMs = 5000;
+using Clock = std::chrono::steady_clock;
+
+// How long the program may take to show its prompt, and to run to its end.
+// It needs milliseconds; a program still running at the deadline has hung.
+constexpr std::chrono::seconds kPromptWait{5};
+constexpr std::chrono::seconds kDeadline{10};
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -33,14 +42,19 @@ bool endsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
 // Reads whatever the open descriptors in `fds` offer into `sinks`, closing
-// each at end of file, until `done` holds, both are closed, or `timeoutMs`
-// passes without anything to read (-1: no limit).
+// each at end of file, until `done` holds, both are closed, or the deadline
+// passes.
 template <typename Done>
-void drain(int (&fds)[2], std::string* (&sinks)[2], int timeoutMs, Done done) {
+void drain(int (&fds)[2], std::string* (&sinks)[2], Clock::time_point deadline, Done done) {
     while (!done() && (fds[0] >= 0 || fds[1] >= 0)) {
         pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        const int ready = poll(polled, 2, timeoutMs);
+        const int ready = poll(polled, 2, millisecondsUntil(deadline));
         if (ready < 0 && errno == EINTR) continue;
         check(ready >= 0, "poll");
         if (ready == 0) return;
@@ -58,11 +72,25 @@ void drain(int (&fds)[2], std::string* (&sinks)[2], int timeoutMs, Done done) {
     }
 }
 
+// Waits for `pid` to end, killing it if it is still running at the deadline.
+// Returns its wait status, and whether it had to be killed.
+std::pair<int, bool> reap(pid_t pid, Clock::time_point deadline) {
+    int status = 0;
+    while (Clock::now() < deadline) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        check(ended >= 0 || errno == EINTR, "waitpid");
+        if (ended == pid) return {status, false};
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+    return {status, true};
+}
+
 }  // namespace
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env, const std::string& prompt,
-               const std::string& input) {
+ProgramRun runProgram(const std::string& program, const std::string& prompt,
+                      const std::string& input) {
     signal(SIGPIPE, SIG_IGN);  // a program that exits early must not kill the test
 
     int in[2], out[2], err[2];
@@ -76,17 +104,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
-    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -94,20 +114,24 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     errno = spawned;
     check(spawned == 0, program.c_str());
 
+    const Clock::time_point started = Clock::now();
     ProgramRun run;
     int fds[2] = {out[0], err[0]};
     std::string* sinks[2] = {&run.out, &run.err};
-    drain(fds, sinks, kPromptWaitMs, [&] { return endsWith(run.out, prompt); });
+    drain(fds, sinks, started + kPromptWait, [&] { return endsWith(run.out, prompt); });
     run.promptBeforeInput = endsWith(run.out, prompt);
 
     // A program that has already exited leaves a closed pipe: EPIPE is fine.
     const ssize_t written = write(in[1], input.data(), input.size());
     check(written >= 0 || errno == EPIPE, "write");
     close(in[1]);
-    drain(fds, sinks, -1, [] { return false; });
+    drain(fds, sinks, started + kDeadline, [] { return false; });
+    for (int fd : fds) {
+        if (fd >= 0) close(fd);
+    }
 
-    int status = 0;
-    check(waitpid(pid, &status, 0) == pid, "waitpid");
+    const auto [status, killed] = reap(pid, started + kDeadline);
+    run.hung = killed;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
