@@ -24,6 +24,8 @@ const std::string kDemoListing =
     "Tampilan Antrian \n55  33  10  40  12  22     Head : 55 dan Tail : 22\n";
 const std::vector<std::int32_t> kDemoList = {55, 33, 10, 40, 12, 22};
 
+// One case to a row where it fits.
+// clang-format off
 const ReportCase kCases[] = {
     {"EmptyList", {}, 7, kEmpty + "7  Tidak ditemukan dalam Antrian \n" + kEmpty},
     {"OneNodeFound", {9}, 9,
@@ -48,6 +50,7 @@ const ReportCase kCases[] = {
      "Data : 2147483647 Lokasi 2 langkah didepan HEAD\n"
      "Tampilan Antrian \n-2147483648  0  2147483647     Head : -2147483648 dan Tail : 2147483647\n"},
 };
+// clang-format on
 
 class Report : public ::testing::TestWithParam<ReportCase> {
 protected:
