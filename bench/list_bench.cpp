@@ -85,9 +85,11 @@ void listLengths(benchmark::internal::Benchmark* lengths) {
 }
 
 BENCHMARK_CAPTURE(BM_insert, insertKIRI, insertKIRI, dropHead)
-    ->Apply(listLengths)->Complexity(benchmark::o1);
+    ->Apply(listLengths)
+    ->Complexity(benchmark::o1);
 BENCHMARK_CAPTURE(BM_insert, insertKANAN, insertKANAN, dropTail)
-    ->Apply(listLengths)->Complexity(benchmark::oN);
+    ->Apply(listLengths)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_cariDLL_absent)->Apply(listLengths)->Complexity(benchmark::oN);
 BENCHMARK(BM_clear)->Apply(listLengths)->Complexity(benchmark::oN);
 

@@ -16,9 +16,8 @@
     const Node* last = nullptr;
     for (const Node* n = HEAD; n != nullptr && forward.size() <= expected.size(); n = n->next) {
         if (n->next != nullptr && n->next->prev != n) {
-            return ::testing::AssertionFailure()
-                   << "the node after " << n->data << " at step " << forward.size()
-                   << " does not point back to it";
+            return ::testing::AssertionFailure() << "the node after " << n->data << " at step "
+                                                 << forward.size() << " does not point back to it";
         }
         forward.push_back(n->data);
         last = n;

@@ -43,8 +43,9 @@ std::string expectedSearch(const Model& model, std::int32_t value) {
 
 TEST(ListModel, RandomOperationsMatchStdList) {
     const char* setting = std::getenv("ANTRIAN_MODEL_SEED");
-    const auto seed = setting != nullptr ? static_cast<std::uint32_t>(std::strtoul(setting, nullptr, 10))
-                                         : kDefaultSeed;
+    const auto seed = setting != nullptr
+                          ? static_cast<std::uint32_t>(std::strtoul(setting, nullptr, 10))
+                          : kDefaultSeed;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> operation(0, 99);
     // A narrow range of values, so that searches hit and values repeat.

@@ -5,11 +5,11 @@
 #include <string>
 
 struct ProgramRun {
-    std::string out;                // everything written to standard output
-    std::string err;                // everything written to standard error
-    int exitStatus = -1;            // the exit code, or 128 + signal if killed
-    bool promptBeforeInput = false; // output ended with the prompt before any input was sent
-    bool hung = false;              // still running at the deadline, so killed
+    std::string out;                 // everything written to standard output
+    std::string err;                 // everything written to standard error
+    int exitStatus = -1;             // the exit code, or 128 + signal if killed
+    bool promptBeforeInput = false;  // output ended with the prompt before any input was sent
+    bool hung = false;               // still running at the deadline, so killed
 };
 
 // Starts `program`, waits (up to 5 seconds) until its output ends with
