@@ -97,7 +97,7 @@ TEST(ListModel, RandomOperationsMatchStdList) {
     clear();
 
     // The mix must really have exercised long lists and emptying.
-    EXPECT_GE(longest, 24u) << "seed " << seed;
+    EXPECT_GE(longest, 24U) << "seed " << seed;
     EXPECT_GE(emptied, 10) << "seed " << seed;
 }
 

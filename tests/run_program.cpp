@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
-extern char** environ;
+// Not declared by the headers of every POSIX system.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -94,7 +95,9 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
                       const std::string& input) {
     signal(SIGPIPE, SIG_IGN);  // a program that exits early must not kill the test
 
-    int in[2], out[2], err[2];
+    int in[2];
+    int out[2];
+    int err[2];
     openPipe(in);
     openPipe(out);
     openPipe(err);
