@@ -1,3 +1,7 @@
+// The list's five operations: insertion at either end, clear(), and tampil
+// and cariDLL, which print the list and search it. list.h states the
+// invariants that every operation keeps.
+
 #include "list.h"
 
 #include <iostream>
