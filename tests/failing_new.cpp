@@ -1,20 +1,28 @@
-// Linked into a second build of the program to try what it does when memory
-// runs out. The global allocator is replaced so that, when ANTRIAN_FAIL_NODE
-// is set to k, the k-th allocation of a node's size throws std::bad_alloc.
-// Node allocations are also tracked: any still held when the process exits
-// are reported on standard error, which a clean run leaves empty.
+// Linked into second builds of the programs to try what they do when memory
+// runs out. Those builds call insertKANAN and insertKIRI through the two
+// wrappers below (tests/CMakeLists.txt renames the calls), so that the
+// allocator knows which allocations are nodes: the ones made during an
+// insertion. When ANTRIAN_FAIL_NODE is set to k, the k-th node allocation
+// throws std::bad_alloc. Nodes are also tracked: any still held when the
+// process exits are reported on standard error, which a clean run leaves
+// empty.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "list.h"
 
+void countedInsertKANAN(std::int32_t value);
+void countedInsertKIRI(std::int32_t value);
+
 namespace {
 
 constexpr std::size_t kMaxNodes = 64;
 void* liveNodes[kMaxNodes];  // a node's address, or null for a free slot
+bool inserting = false;      // an insertion is running: what it allocates is a node
 long nodeRequests = 0;
 
 long failingRequest() {
@@ -34,6 +42,15 @@ void track(void* from, void* to) {
     }
 }
 
+// Marks the allocations made while it lives as nodes.
+class Insertion {
+public:
+    Insertion() { inserting = true; }
+    ~Insertion() { inserting = false; }
+    Insertion(const Insertion&) = delete;
+    Insertion& operator=(const Insertion&) = delete;
+};
+
 struct LeakReport {
     ~LeakReport() {
         int leaked = 0;
@@ -44,11 +61,21 @@ struct LeakReport {
 
 }  // namespace
 
+void countedInsertKANAN(std::int32_t value) {
+    const Insertion insertion;
+    insertKANAN(value);
+}
+
+void countedInsertKIRI(std::int32_t value) {
+    const Insertion insertion;
+    insertKIRI(value);
+}
+
 void* operator new(std::size_t size) {
-    if (size == sizeof(Node) && ++nodeRequests == failingRequest()) throw std::bad_alloc();
+    if (inserting && ++nodeRequests == failingRequest()) throw std::bad_alloc();
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) throw std::bad_alloc();
-    if (size == sizeof(Node)) track(nullptr, block);
+    if (inserting) track(nullptr, block);
     return block;
 }
 

@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Installs the program's .deb (as root), checks that the installed program
-# prints byte for byte what the build it came from prints, for several
-# inputs, and removes the package again.
+# Installs the .deb (as root), checks that the programs it installs print
+# byte for byte what the build they came from prints (both streams), for
+# several inputs, and removes the package again.
 #
-# Usage: tests/package_check.sh path/to/antrian_<version>_<arch>.deb path/to/built/antrian
+# Usage: tests/package_check.sh path/to/antrian_<version>_<arch>.deb path/to/build
 set -euo pipefail
 
-deb=${1:?usage: $0 package.deb built-antrian}
-built=${2:?usage: $0 package.deb built-antrian}
+deb=${1:?usage: $0 package.deb build-folder}
+build=${2:?usage: $0 package.deb build-folder}
 
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r antrian >/dev/null' EXIT
-installed=$(dpkg -L antrian | grep '/bin/antrian$')
+bin=$(dirname "$(dpkg -L antrian | grep '/bin/antrian$')")
 
-for input in 10 55 22 7 -1 abc ""; do
-    if ! cmp -s <(printf '%s' "$input" | "$installed") <(printf '%s' "$input" | "$built"); then
-        echo "package: $installed and $built print different output for input '$input'" >&2
+# same <program> <standard input>
+same() {
+    if ! cmp -s <(printf '%s' "$2" | "$bin/$1" 2>&1) <(printf '%s' "$2" | "$build/$1" 2>&1); then
+        echo "package: $bin/$1 and $build/$1 print different output for input '$2'" >&2
         exit 1
     fi
+}
+for input in 10 55 22 7 -1 abc ""; do
+    same antrian "$input"
 done
+same antrian-jelajah $'kanan 40\nkiri 7\ncari 40\nfoo\ngambar\ntampil\nhapus\nkeluar\n'
 test -f /usr/share/doc/antrian/README.md
-echo "package: $deb installs $installed, which prints what $built prints"
+echo "package: $deb installs $bin/antrian and $bin/antrian-jelajah, which print what the build prints"

@@ -1,6 +1,7 @@
-// The program as a user at a terminal meets it: the prompt must be on screen
-// before the program waits for the number. (What it prints for each input is
-// checked byte for byte by the whole-run tests in CMakeLists.txt.)
+// The programs as a user at a terminal meets them: each prompt must be on
+// screen before the program waits for what the user types. (What they print
+// for each input is checked byte for byte by the whole-run tests in
+// CMakeLists.txt.)
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,20 @@
 namespace {
 
 TEST(ProgramPrompt, IsOnScreenBeforeInputIsRead) {
-    const ProgramRun run = runProgram(ANTRIAN_PATH, "MASUKKAN ANGKA YG AKAN DICARI  ", "10\n");
+    const ProgramRun run = runProgram(ANTRIAN_PATH, "MASUKKAN ANGKA YG AKAN DICARI  ", {"10\n"});
 
     ASSERT_FALSE(run.hung) << "the program was still running at the deadline";
     EXPECT_TRUE(run.promptBeforeInput) << "output before any input was sent:\n" << run.out;
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(ExplorerPrompt, IsOnScreenBeforeEachCommandIsRead) {
+    const ProgramRun run = runProgram(ANTRIAN_JELAJAH_PATH, "jelajah> ",
+                                      {"kanan 1\n", "bukan perintah\n", "tampil\n", "keluar\n"});
+
+    ASSERT_FALSE(run.hung) << "the explorer was still running at the deadline";
+    EXPECT_TRUE(run.promptBeforeInput) << "output:\n" << run.out;
     EXPECT_EQ(run.exitStatus, 0);
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // Not declared by the headers of every POSIX system.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -92,7 +93,7 @@ std::pair<int, bool> reap(pid_t pid, Clock::time_point deadline) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::string& prompt,
-                      const std::string& input) {
+                      const std::vector<std::string>& inputs) {
     signal(SIGPIPE, SIG_IGN);  // a program that exits early must not kill the test
 
     int in[2];
@@ -122,12 +123,18 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
     ProgramRun run;
     int fds[2] = {out[0], err[0]};
     std::string* sinks[2] = {&run.out, &run.err};
-    drain(fds, sinks, started + kPromptWait, [&] { return endsWith(run.out, prompt); });
-    run.promptBeforeInput = endsWith(run.out, prompt);
+    run.promptBeforeInput = true;
+    for (const std::string& input : inputs) {
+        // Wait for a prompt printed after the input sent before this one.
+        const std::size_t before = run.out.size();
+        drain(fds, sinks, Clock::now() + kPromptWait,
+              [&] { return run.out.size() > before && endsWith(run.out, prompt); });
+        run.promptBeforeInput = run.promptBeforeInput && endsWith(run.out, prompt);
 
-    // A program that has already exited leaves a closed pipe: EPIPE is fine.
-    const ssize_t written = write(in[1], input.data(), input.size());
-    check(written >= 0 || errno == EPIPE, "write");
+        // A program that has already exited leaves a closed pipe: EPIPE is fine.
+        const ssize_t written = write(in[1], input.data(), input.size());
+        check(written >= 0 || errno == EPIPE, "write");
+    }
     close(in[1]);
     drain(fds, sinks, started + kDeadline, [] { return false; });
     for (int fd : fds) {

@@ -3,22 +3,23 @@
 #define ANTRIAN_TESTS_RUN_PROGRAM_H
 
 #include <string>
+#include <vector>
 
 struct ProgramRun {
     std::string out;                 // everything written to standard output
     std::string err;                 // everything written to standard error
     int exitStatus = -1;             // the exit code, or 128 + signal if killed
-    bool promptBeforeInput = false;  // output ended with the prompt before any input was sent
+    bool promptBeforeInput = false;  // output ended with a new prompt before each input was sent
     bool hung = false;               // still running at the deadline, so killed
 };
 
-// Starts `program`, waits (up to 5 seconds) until its output ends with
-// `prompt` or closes, then sends `input` and closes its standard input. Input
-// is sent even if the prompt never shows, so a program that fails to flush it
-// cannot hang a test.
+// Starts `program` and sends it `inputs` one by one, each once its output
+// ends with a `prompt` printed since the input before (waiting up to 5
+// seconds for it), then closes its standard input. Input is sent even if the
+// prompt never shows, so a program that fails to flush it cannot hang a test.
 // A program still running 10 seconds after it started is killed: the run
 // reports that it hung, and no process is left behind.
 ProgramRun runProgram(const std::string& program, const std::string& prompt,
-                      const std::string& input);
+                      const std::vector<std::string>& inputs);
 
 #endif  // ANTRIAN_TESTS_RUN_PROGRAM_H
