@@ -57,21 +57,21 @@ void drawRow(std::ostream& out, const Shown* row, std::size_t boxes, std::size_t
     const auto centre = [&](std::size_t i) { return boxColumn(i) + boxWidth / 2; };
 
     std::string label;
-    std::string stem;
-    std::string head;
+    std::string shaft;
+    std::string tip;
     for (std::size_t i = 0; i < boxes; ++i) {
         const bool atHead = row[i].node == HEAD;
         const bool atTail = row[i].node == TAIL;
         if (!atHead && !atTail) continue;
         const std::string name = atHead && atTail ? "HEAD TAIL" : atHead ? "HEAD" : "TAIL";
         place(label, centre(i) - name.size() / 2, name);
-        place(stem, centre(i), "|");
-        place(head, centre(i), "v");
+        place(shaft, centre(i), "|");
+        place(tip, centre(i), "v");
     }
     if (!label.empty()) {
         printLine(out, label);
-        printLine(out, stem);
-        printLine(out, head);
+        printLine(out, shaft);
+        printLine(out, tip);
     }
 
     std::string border;
