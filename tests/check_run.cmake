@@ -6,10 +6,10 @@
 #         -P check_run.cmake -- <command> [<argument>...]
 #
 # A stream with no expected file is not checked. What the command wrote is
-# kept in <path prefix>.out and .err. A command
-# still running after DEADLINE seconds (10 by default) is killed and reported
-# as hung. Files are compared as hex, because CMake reading them as text would
-# drop the \r of the \r\n line ends that a Windows program writes.
+# kept in <path prefix>.out and .err. A command still running after DEADLINE
+# seconds (10 by default) is killed and reported as hung. Files are compared
+# as hex, because CMake reading them as text would drop the \r of the \r\n
+# line ends that a Windows program writes.
 
 # Shows the bytes of `hex` as readable text: \r and \n written out (a new line
 # after each \n), and any other control or non-ASCII byte as \xNN.
