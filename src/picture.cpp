@@ -153,17 +153,21 @@ void gambar(std::ostream& out) {
         1, (kMaxWidth - kMargin - 7 + linkWidth) / (valueWidth + 4 + linkWidth));
 
     // Draws shown[from, to) in as few rows as `perRow` allows, the boxes
-    // shared out evenly (3 and 3 rather than 5 and 1), an empty line between
-    // two rows.
+    // shared out evenly: no two rows differ by more than one box, and the
+    // longer rows come first (3, 2 and 2 rather than 3, 3 and 1). An empty
+    // line stands between two rows.
     bool firstRow = true;
     const auto drawRows = [&](std::size_t from, std::size_t to) {
         const std::size_t rows = (to - from + perRow - 1) / perRow;
-        const std::size_t boxesPerRow = (to - from + rows - 1) / rows;
-        for (; from < to; from += boxesPerRow) {
-            const std::size_t end = std::min(from + boxesPerRow, to);
+        const std::size_t shorter = (to - from) / rows;  // boxes in a shorter row
+        std::size_t longer = (to - from) % rows;         // rows with one box more
+        while (from < to) {
+            const std::size_t end = from + shorter + (longer > 0 ? 1 : 0);
+            if (longer > 0) --longer;
             if (!firstRow) out << '\n';
             firstRow = false;
             drawRow(out, &shown[from], end - from, valueWidth, from == 0, end == shownCount);
+            from = end;
         }
     };
     if (leftOut == 0) {

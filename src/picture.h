@@ -7,7 +7,7 @@
 #include <ostream>
 
 // Draws the list on `out`: one box per node with its value, `next` links to
-// the right (---->) and `prev` links to the left (<----), HEAD and TAIL marked
+// the right (--->) and `prev` links to the left (<---), HEAD and TAIL marked
 // above their nodes, each node's steps from HEAD below, and the null ends as
 // "/". A `prev` link is drawn only where the node's prev really points back
 // to the node before it; where it does not, a "?" stands instead. The boxes

@@ -44,9 +44,40 @@ void breakLinks() {
     TAIL = &outside;
 }
 
+// The node `steps` links along `next` from HEAD.
+Node* nodeAt(int steps) {
+    Node* node = HEAD;
+    for (int i = 0; i < steps; ++i) node = node->next;
+    return node;
+}
+
+// A prev that is not null but points past the node before: the third of 1,
+// 2, 3 points back to the first.
+void thirdPointsBackToFirst() {
+    nodeAt(2)->prev = HEAD;
+}
+
+// The first node of a continued row (the fifth of seven) has no prev.
+void fifthLosesItsPrev() {
+    nodeAt(4)->prev = nullptr;
+}
+
+// The first node after the gap of a long list (step 14 of 20) has no prev.
+void firstAfterTheGapLosesItsPrev() {
+    nodeAt(14)->prev = nullptr;
+}
+
 Values multiplesOf3(int count) {
     Values values;
     for (int i = 0; i < count; ++i) values.push_back(3 * i);
+    return values;
+}
+
+// 1 to 12, then 1000: the widest value is among the last six.
+Values widestAtTheEnd() {
+    Values values;
+    for (int i = 1; i <= 12; ++i) values.push_back(i);
+    values.push_back(1000);
     return values;
 }
 
@@ -112,6 +143,41 @@ langkah  0           1           2           3           4           5
       +----+      +----+      +----+      +----+      +----+      +----+
 langkah  14          15          16          17          18          19
 )")},
+    // The widest value is among the last six, after the gap: every box is as
+    // wide as that value.
+    {"WidthIsTheWidestOfAllDrawn", widestAtTheEnd(), nullptr, drawing(R"(
+        HEAD
+          |
+          v
+      +------+      +------+      +------+
+      |    1 | ---> |    2 | ---> |    3 | --->
+/ <-- |      | <--- |      | <--- |      |
+      +------+      +------+      +------+
+langkah   0             1             2
+
+      +------+      +------+      +------+
+ ---> |    4 | ---> |    5 | ---> |    6 | --->
+ <--- |      | <--- |      | <--- |      |
+      +------+      +------+      +------+
+langkah   3             4             5
+
+      ... 1 node tidak digambar ...
+
+      +------+      +------+      +------+
+ ---> |    8 | ---> |    9 | ---> |   10 | --->
+ <--- |      | <--- |      | <--- |      |
+      +------+      +------+      +------+
+langkah   7             8             9
+
+                                    TAIL
+                                      |
+                                      v
+      +------+      +------+      +------+
+ ---> |   11 | ---> |   12 | ---> | 1000 | ---> /
+ <--- |      | <--- |      | <--- |      |
+      +------+      +------+      +------+
+langkah   10            11            12
+)")},
     // The links are drawn as they are found, not as they should be.
     {"BrokenLinksAreDrawnAsFound", {1, 2, 3}, breakLinks, drawing(R"(
        HEAD
@@ -123,6 +189,56 @@ langkah  14          15          16          17          18          19
       +----+      +----+      +----+
 langkah  0           1           2
 TAIL tidak menunjuk node mana pun di gambar ini
+)")},
+    {"PrevPointingPastTheNodeBeforeIsBroken", {1, 2, 3}, thirdPointsBackToFirst, drawing(R"(
+       HEAD                    TAIL
+         |                       |
+         v                       v
+      +----+      +----+      +----+
+      |  1 | ---> |  2 | ---> |  3 | ---> /
+/ <-- |    | <--- |    |  ?   |    |
+      +----+      +----+      +----+
+langkah  0           1           2
+)")},
+    {"BrokenPrevAtTheStartOfARow", {1, 2, 3, 4, 5, 6, 7}, fifthLosesItsPrev, drawing(R"(
+       HEAD
+         |
+         v
+      +----+      +----+      +----+      +----+
+      |  1 | ---> |  2 | ---> |  3 | ---> |  4 | --->
+/ <-- |    | <--- |    | <--- |    | <--- |    |
+      +----+      +----+      +----+      +----+
+langkah  0           1           2           3
+
+                               TAIL
+                                 |
+                                 v
+      +----+      +----+      +----+
+ ---> |  5 | ---> |  6 | ---> |  7 | ---> /
+  ?   |    | <--- |    | <--- |    |
+      +----+      +----+      +----+
+langkah  4           5           6
+)")},
+    {"BrokenPrevAfterTheGap", multiplesOf3(20), firstAfterTheGapLosesItsPrev, drawing(R"(
+       HEAD
+         |
+         v
+      +----+      +----+      +----+      +----+      +----+      +----+
+      |  0 | ---> |  3 | ---> |  6 | ---> |  9 | ---> | 12 | ---> | 15 | --->
+/ <-- |    | <--- |    | <--- |    | <--- |    | <--- |    | <--- |    |
+      +----+      +----+      +----+      +----+      +----+      +----+
+langkah  0           1           2           3           4           5
+
+      ... 8 node tidak digambar ...
+
+                                                                   TAIL
+                                                                     |
+                                                                     v
+      +----+      +----+      +----+      +----+      +----+      +----+
+ ---> | 42 | ---> | 45 | ---> | 48 | ---> | 51 | ---> | 54 | ---> | 57 | ---> /
+  ?   |    | <--- |    | <--- |    | <--- |    | <--- |    | <--- |    |
+      +----+      +----+      +----+      +----+      +----+      +----+
+langkah  14          15          16          17          18          19
 )")},
 };
 
@@ -141,6 +257,71 @@ TEST_P(Picture, DrawsTheNodesAsTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Picture, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// How many boxes each row of the drawing holds, read from the top border
+// of each row (a row has a top and a bottom border).
+std::vector<std::size_t> boxesPerRow(const std::string& drawing) {
+    std::vector<std::size_t> rows;
+    std::istringstream lines(drawing);
+    bool top = true;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] != '+') continue;
+        if (top) {
+            std::size_t boxes = 0;
+            for (std::size_t at = line.find("+-"); at != std::string::npos;
+                 at = line.find("+-", at + 1)) {
+                ++boxes;
+            }
+            rows.push_back(boxes);
+        }
+        top = !top;
+    }
+    return rows;
+}
+
+struct RowsCase {
+    const char* name;
+    Values list;
+    std::vector<std::size_t> boxesPerRow;
+};
+
+Values repeated(std::int32_t value, int count) {
+    return Values(static_cast<std::size_t>(count), value);
+}
+
+// When the boxes need more than one row, no two rows differ by more than one
+// box, and the longer rows come first. Values of 9 to 11 characters fit 3
+// boxes to a row, of 5 to 8 characters 4, of up to 2 characters 6.
+const RowsCase kRowsCases[] = {
+    {"SixNarrowInOneRow", repeated(7, 6), {6}},
+    {"SevenNarrow", repeated(7, 7), {4, 3}},
+    {"SevenOfElevenCharacters",
+     {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN},
+     {3, 2, 2}},
+    {"SevenOfNineCharacters", repeated(123456789, 7), {3, 2, 2}},
+    {"TenOfFiveCharacters", repeated(12345, 10), {4, 3, 3}},
+    {"TenOfEightCharacters", repeated(-1234567, 10), {4, 3, 3}},
+    {"TenOfElevenCharacters", repeated(INT32_MIN, 10), {3, 3, 2, 2}},
+    // Beyond 12 nodes each end is shared out on its own: 6 as 3 and 3.
+    {"BothEndsOfALongList", repeated(INT32_MIN, 13), {3, 3, 3, 3}},
+};
+
+class Rows : public ::testing::TestWithParam<RowsCase> {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+};
+
+TEST_P(Rows, AreSharedOutEvenlyLongerFirst) {
+    const RowsCase& c = GetParam();
+    ASSERT_TRUE(AppendChecked(c.list));
+
+    EXPECT_EQ(boxesPerRow(drawn()), c.boxesPerRow) << drawn();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, Rows, ::testing::ValuesIn(kRowsCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The ```text blocks of the README's section "The list, stage by stage", in
