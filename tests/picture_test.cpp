@@ -288,7 +288,9 @@ struct RowsCase {
 };
 
 Values repeated(std::int32_t value, int count) {
-    return Values(static_cast<std::size_t>(count), value);
+    Values values;
+    values.assign(static_cast<std::size_t>(count), value);
+    return values;
 }
 
 // When the boxes need more than one row, no two rows differ by more than one
