@@ -1,8 +1,9 @@
 // Linked into second builds of the programs to try what they do when memory
 // runs out. Those builds call insertKANAN and insertKIRI through the two
 // wrappers below (tests/CMakeLists.txt renames the calls), so that the
-// allocator knows which allocations are nodes: the ones made during an
-// insertion. When ANTRIAN_FAIL_NODE is set to k, the k-th node allocation
+// allocator knows which allocations are nodes: the first one made during an
+// insertion (what the traced build records of it comes after). When
+// ANTRIAN_FAIL_NODE is set to k, the k-th node allocation
 // throws std::bad_alloc. Nodes are also tracked: any still held when the
 // process exits are reported on standard error, which a clean run leaves
 // empty.
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::size_t kMaxNodes = 64;
 void* liveNodes[kMaxNodes];  // a node's address, or null for a free slot
-bool inserting = false;      // an insertion is running: what it allocates is a node
+bool inserting = false;      // an insertion is running: what it allocates next is a node
 long nodeRequests = 0;
 
 long failingRequest() {
@@ -42,7 +43,7 @@ void track(void* from, void* to) {
     }
 }
 
-// Marks the allocations made while it lives as nodes.
+// Marks the first allocation made while it lives as a node.
 class Insertion {
 public:
     Insertion() { inserting = true; }
@@ -72,10 +73,12 @@ void countedInsertKIRI(std::int32_t value) {
 }
 
 void* operator new(std::size_t size) {
-    if (inserting && ++nodeRequests == failingRequest()) throw std::bad_alloc();
+    const bool node = inserting;
+    inserting = false;
+    if (node && ++nodeRequests == failingRequest()) throw std::bad_alloc();
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) throw std::bad_alloc();
-    if (inserting) track(nullptr, block);
+    if (node) track(nullptr, block);
     return block;
 }
 

@@ -24,7 +24,8 @@
     }
     if (forward != expected) {
         return ::testing::AssertionFailure()
-               << "forward from HEAD: " << ::testing::PrintToString(forward);
+               << "following next from HEAD gives " << ::testing::PrintToString(forward)
+               << ", expected " << ::testing::PrintToString(expected);
     }
     if (last != TAIL) return ::testing::AssertionFailure() << "TAIL is not the last node";
     if (TAIL->next != nullptr) return ::testing::AssertionFailure() << "TAIL->next is not null";
@@ -38,7 +39,9 @@
     const Values reversed(expected.rbegin(), expected.rend());
     if (backward != reversed || first != HEAD) {
         return ::testing::AssertionFailure()
-               << "backward from TAIL: " << ::testing::PrintToString(backward);
+               << "following prev from TAIL gives " << ::testing::PrintToString(backward)
+               << ", expected " << ::testing::PrintToString(reversed)
+               << (first != HEAD ? ", ending elsewhere than at HEAD" : "");
     }
     return ::testing::AssertionSuccess();
 }

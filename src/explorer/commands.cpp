@@ -1,0 +1,244 @@
+// The explorer's commands, their checks and their messages, and the listing
+// of an operation's steps.
+
+#include "explorer/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "list.h"
+#include "picture.h"
+#include "trace/trace.h"
+
+namespace explorer {
+
+const char* const kGreeting =
+    "ANTRIAN JELAJAH: coba operasi Antrian. Ketik bantuan untuk daftar perintah.\n";
+const char* const kPrompt = "jelajah> ";
+
+namespace {
+
+// After kanan, kiri and hapus the list is drawn while it has at most this
+// many nodes; a longer one only on `gambar`, so that a long script does not
+// print a drawing for every line.
+constexpr std::size_t kDrawnAfterChange = 12;
+
+// A trace longer than this shows only its first and last kTraceEnd steps.
+constexpr std::size_t kTraceShownWhole = 40;
+constexpr std::size_t kTraceEnd = 20;
+
+// A word quoted in a message is cut to at most this many characters.
+constexpr std::size_t kQuotedAtMost = 32;
+
+const char* const kHelp =
+    "Perintah:\n"
+    "  kanan N   tambah N di ujung kanan (insertKANAN)\n"
+    "  kiri N    tambah N di ujung kiri (insertKIRI)\n"
+    "  cari N    cari N mulai dari HEAD (cariDLL)\n"
+    "  tampil    tampilkan isi Antrian (tampil)\n"
+    "  gambar    gambar node, next, prev, HEAD dan TAIL\n"
+    "  hapus     hapus semua node (clear)\n"
+    "  jejak     nyalakan atau matikan jejak: tiap langkah sebuah operasi\n"
+    "  bantuan   daftar perintah ini\n"
+    "  keluar    selesai\n"
+    "N adalah bilangan bulat dari -2147483648 sampai 2147483647. Setelah kanan,\n"
+    "kiri dan hapus, Antrian digambar selama isinya paling banyak 12 node.\n";
+
+// `text` cut to at most `limit` characters, the cut marked by "...". The cut
+// never splits a UTF-8 character.
+std::string shortened(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t kept = limit - 3;
+    while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0U) == 0x80U) --kept;
+    return std::string(text.substr(0, kept)) + "...";
+}
+
+// `prefix`, `text` and `suffix` as one message, with `text` shortened so
+// that the message fits in kColumns and quotes at most kQuotedAtMost
+// characters of it.
+std::string message(const std::string& prefix, std::string_view text, const std::string& suffix) {
+    const std::size_t room = kColumns - prefix.size() - suffix.size();
+    return prefix + shortened(text, std::min(room, kQuotedAtMost)) + suffix;
+}
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    static constexpr std::string_view kBlanks = " \t\r\v\f";
+    std::vector<std::string_view> words;
+    for (std::size_t start = line.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+// Reads `word` into `value` if it is a whole decimal 32-bit integer: an
+// optional sign, then digits only. Returns what is wrong with it otherwise
+// ("12abc", "1e3", "0x10", "99999999999"), or an empty string.
+std::string readNumber(std::string_view word, std::int32_t& value) {
+    const char* first = word.data();
+    const char* const last = word.data() + word.size();
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        return message("\"", word, "\" di luar rentang -2147483648 sampai 2147483647");
+    }
+    if (error != std::errc() || end != last) {
+        return message("\"", word, "\" bukan bilangan bulat desimal");
+    }
+    return "";
+}
+
+// Returns what is wrong if `words` (a command and what follows it) do not
+// hold exactly `count` words after the command, or an empty string.
+std::string checkArguments(const std::vector<std::string_view>& words, std::size_t count) {
+    const std::string command(words.front());
+    if (words.size() - 1 < count) {
+        return "Perintah " + command + " butuh satu angka, misalnya: " + command + " 7";
+    }
+    if (words.size() - 1 > count) {
+        std::string extra;
+        for (std::size_t i = 1 + count; i < words.size(); ++i) {
+            extra += " ";
+            extra += words[i];
+            if (extra.size() > kColumns) break;  // enough to fill the message
+        }
+        return message("Kata berlebih setelah perintah " + command + ":", extra, "");
+    }
+    return "";
+}
+
+// True when the list has at most `limit` nodes. It walks no further than
+// one node past the limit, so it costs the same however long the list is.
+bool hasAtMost(std::size_t limit) {
+    std::size_t seen = 0;
+    for (const Node* node = HEAD; node != nullptr; node = node->next) {
+        if (++seen > limit) return false;
+    }
+    return true;
+}
+
+// Prints one numbered step. A step too long for kColumns (three pointers
+// changed together, all named by long names) goes on over further lines,
+// broken after a comma and lined up under the step's first word.
+void printStep(std::ostream& out, std::size_t number, const std::string& step) {
+    const std::string label = "  " + std::to_string(number) + ". ";
+    std::string line = label;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = step.find(", ", from);
+        const std::size_t end = comma == std::string::npos ? step.size() : comma + 1;
+        const std::string_view part = std::string_view(step).substr(from, end - from);
+        if (line.size() > label.size() && line.size() + 1 + part.size() > kColumns) {
+            out << line << '\n';
+            line = std::string(label.size(), ' ');
+        } else if (line.size() > label.size()) {
+            line += ' ';
+        }
+        line += part;
+        if (comma == std::string::npos) break;
+        from = comma + 2;
+    }
+    out << line << '\n';
+}
+
+// Lists the steps of an operation, all of them up to kTraceShownWhole and
+// otherwise the first and the last kTraceEnd, then the nodes it left that
+// HEAD no longer reaches.
+void printTrace(std::ostream& out, const trace::Trace& trace) {
+    const std::size_t count = trace.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (count > kTraceShownWhole && i == kTraceEnd) {
+            out << "  ... " << count - 2 * kTraceEnd << " langkah tidak ditampilkan ...\n";
+            i = count - kTraceEnd;
+        }
+        printStep(out, i + 1, trace.steps[i]);
+    }
+    for (const std::string& lost : trace.lostNodes) {
+        out << "  ! node " << lost << " tidak terjangkau lagi dari HEAD\n";
+    }
+}
+
+bool isCommandWithoutNumber(std::string_view command) {
+    static constexpr std::array<std::string_view, 6> kNames = {"tampil", "gambar", "hapus",
+                                                               "jejak",  "bantuan", "keluar"};
+    return std::find(kNames.begin(), kNames.end(), command) != kNames.end();
+}
+
+}  // namespace
+
+std::string lineTooLong() {
+    return "Baris lebih dari " + std::to_string(kMaxLineLength) + " karakter, tidak dibaca";
+}
+
+std::string Session::run(std::string_view line) {
+    if (line.size() > kMaxLineLength) return lineTooLong();
+    const std::vector<std::string_view> words = splitWords(line);
+    if (words.empty()) return "";
+    const std::string_view command = words.front();
+
+    std::int32_t value = 0;
+    if (command == "kanan" || command == "kiri" || command == "cari") {
+        std::string problem = checkArguments(words, 1);
+        if (problem.empty()) problem = readNumber(words[1], value);
+        if (!problem.empty()) return problem;
+    } else if (isCommandWithoutNumber(command)) {
+        std::string problem = checkArguments(words, 0);
+        if (!problem.empty()) return problem;
+    } else {
+        return message("Perintah tidak dikenal: ", command,
+                       ". Ketik bantuan untuk daftar perintah.");
+    }
+
+    if (command == "gambar") {
+        gambar(std::cout);
+        return "";
+    }
+    if (command == "jejak") {
+        tracing_ = !tracing_;
+        std::cout << (tracing_ ? "Jejak: nyala\n" : "Jejak: mati\n");
+        return "";
+    }
+    if (command == "bantuan") {
+        std::cout << kHelp;
+        return "";
+    }
+    if (command == "keluar") {
+        ended_ = true;
+        return "";
+    }
+
+    // One of the list's operations: recorded while the trace is on, and
+    // only then, so that the drawing's reads are never steps.
+    const auto operate = [&] {
+        if (command == "kanan") {
+            insertKANAN(value);
+        } else if (command == "kiri") {
+            insertKIRI(value);
+        } else if (command == "cari") {
+            cariDLL(value);
+        } else if (command == "tampil") {
+            tampil();
+        } else {
+            clear();  // hapus
+        }
+    };
+    if (tracing_) {
+        trace::Recording recording;
+        operate();
+        printTrace(std::cout, recording.finish());
+    } else {
+        operate();
+    }
+    const bool changes = command == "kanan" || command == "kiri" || command == "hapus";
+    if (changes && hasAtMost(kDrawnAfterChange)) gambar(std::cout);
+    return "";
+}
+
+}  // namespace explorer

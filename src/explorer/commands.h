@@ -1,0 +1,46 @@
+// The explorer's commands: one command line parsed, checked and run on the
+// list, with what it shows printed on standard output. The console explorer
+// (jelajah.cpp) reads the lines; this module decides what each one does.
+#ifndef ANTRIAN_EXPLORER_COMMANDS_H
+#define ANTRIAN_EXPLORER_COMMANDS_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace explorer {
+
+// No command is longer than this; a longer line is refused unread.
+constexpr std::size_t kMaxLineLength = 256;
+
+// Every line the explorer prints fits in this many columns.
+constexpr std::size_t kColumns = 80;
+
+extern const char* const kGreeting;  // the first line, ending in a newline
+extern const char* const kPrompt;    // before each command, with no newline
+
+// The refusal of a line longer than kMaxLineLength.
+std::string lineTooLong();
+
+class Session {
+public:
+    // Runs one command line (without its line end) and prints on standard
+    // output what it shows: the operation's own output, then its steps while
+    // the trace is on, then the drawing after kanan, kiri and hapus while the
+    // list has at most 12 nodes. A blank line does nothing. Returns why the
+    // line was refused (one line of at most kColumns, with no newline), or an
+    // empty string if it ran; a refused line changes nothing. Throws
+    // std::bad_alloc, with the list as it was, if no node can be allocated.
+    std::string run(std::string_view line);
+
+    // True once `keluar` has run.
+    bool ended() const { return ended_; }
+
+private:
+    bool tracing_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace explorer
+
+#endif  // ANTRIAN_EXPLORER_COMMANDS_H
