@@ -75,6 +75,18 @@ void drain(int (&fds)[2], std::string* (&sinks)[2], Clock::time_point deadline, 
     }
 }
 
+// Writes all of `text` to `fd`; a program that has already exited leaves a
+// closed pipe, and the rest is dropped.
+void writeAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EPIPE) return;
+        check(written >= 0, "write");
+        done += static_cast<std::size_t>(written);
+    }
+}
+
 // Waits for `pid` to end, killing it if it is still running at the deadline.
 // Returns its wait status, and whether it had to be killed.
 std::pair<int, bool> reap(pid_t pid, Clock::time_point deadline) {
@@ -83,7 +95,7 @@ std::pair<int, bool> reap(pid_t pid, Clock::time_point deadline) {
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         check(ended >= 0 || errno == EINTR, "waitpid");
         if (ended == pid) return {status, false};
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(pid, SIGKILL);
     while (waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
@@ -93,7 +105,7 @@ std::pair<int, bool> reap(pid_t pid, Clock::time_point deadline) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::string& prompt,
-                      const std::vector<std::string>& inputs) {
+                      const std::vector<std::string>& inputs, long memoryLimitKilobytes) {
     signal(SIGPIPE, SIG_IGN);  // a program that exits early must not kill the test
 
     int in[2];
@@ -109,9 +121,19 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    // With a memory limit, a shell sets it and then becomes the program.
+    const std::string shell = "/bin/sh";
+    const std::string script =
+        "ulimit -v " + std::to_string(memoryLimitKilobytes) + " && exec \"$0\"";
+    std::vector<char*> argv;
+    if (memoryLimitKilobytes > 0) {
+        argv = {const_cast<char*>(shell.c_str()), const_cast<char*>("-c"),
+                const_cast<char*>(script.c_str())};
+    }
+    argv.push_back(const_cast<char*>(program.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -131,9 +153,7 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
               [&] { return run.out.size() > before && endsWith(run.out, prompt); });
         run.promptBeforeInput = run.promptBeforeInput && endsWith(run.out, prompt);
 
-        // A program that has already exited leaves a closed pipe: EPIPE is fine.
-        const ssize_t written = write(in[1], input.data(), input.size());
-        check(written >= 0 || errno == EPIPE, "write");
+        writeAll(in[1], input);
     }
     close(in[1]);
     drain(fds, sinks, started + kDeadline, [] { return false; });
@@ -142,6 +162,7 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
     }
 
     const auto [status, killed] = reap(pid, started + kDeadline);
+    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     run.hung = killed;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;

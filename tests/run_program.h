@@ -11,6 +11,7 @@ struct ProgramRun {
     int exitStatus = -1;             // the exit code, or 128 + signal if killed
     bool promptBeforeInput = false;  // output ended with a new prompt before each input was sent
     bool hung = false;               // still running at the deadline, so killed
+    double seconds = 0;              // from its start until it ended
 };
 
 // Starts `program` and sends it `inputs` one by one, each once its output
@@ -18,8 +19,10 @@ struct ProgramRun {
 // seconds for it), then closes its standard input. Input is sent even if the
 // prompt never shows, so a program that fails to flush it cannot hang a test.
 // A program still running 10 seconds after it started is killed: the run
-// reports that it hung, and no process is left behind.
+// reports that it hung, and no process is left behind. With a
+// `memoryLimitKilobytes`, the program may take no more address space than
+// that (ulimit -v): an allocation beyond it fails.
 ProgramRun runProgram(const std::string& program, const std::string& prompt,
-                      const std::vector<std::string>& inputs);
+                      const std::vector<std::string>& inputs, long memoryLimitKilobytes = 0);
 
 #endif  // ANTRIAN_TESTS_RUN_PROGRAM_H

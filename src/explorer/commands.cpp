@@ -166,7 +166,7 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
 }
 
 bool isCommandWithoutNumber(std::string_view command) {
-    static constexpr std::array<std::string_view, 6> kNames = {"tampil", "gambar", "hapus",
+    static constexpr std::array<std::string_view, 6> kNames = {"tampil", "gambar",  "hapus",
                                                                "jejak",  "bantuan", "keluar"};
     return std::find(kNames.begin(), kNames.end(), command) != kNames.end();
 }

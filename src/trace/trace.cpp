@@ -28,10 +28,10 @@ struct NodeId {
 struct Event {
     enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers };
     Kind kind;
-    NodeId node;      // the node made, deleted, or whose link is written or read
-    Field field{};    // kWritten, kRead: which link
-    NodeId target;    // kWritten, kRead: where the link points
-    std::array<bool, 3> changed{};      // kPointers: HEAD, TAIL, temp
+    NodeId node;                       // the node made, deleted, or whose link is written or read
+    Field field{};                     // kWritten, kRead: which link
+    NodeId target;                     // kWritten, kRead: where the link points
+    std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
     std::array<NodeId, 3> pointers{};  // kPointers: where each now points
 };
 

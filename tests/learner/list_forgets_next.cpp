@@ -78,8 +78,8 @@ void cariDLL(std::int32_t value) {
             if (langkah == 0) {
                 std::cout << "Data : " << value << " Lokasi di HEAD" << std::endl;
             } else {
-                std::cout << "Data : " << value << " Lokasi " << langkah
-                          << " langkah didepan HEAD" << std::endl;
+                std::cout << "Data : " << value << " Lokasi " << langkah << " langkah didepan HEAD"
+                          << std::endl;
             }
             return;
         }
