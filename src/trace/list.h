@@ -18,6 +18,7 @@
 #ifndef ANTRIAN_LIST_H
 #define ANTRIAN_LIST_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct Node;
@@ -38,18 +39,18 @@ void linkRead(const Node& owner, Field field, const Node* target);
 template <Field F>
 class Link {
 public:
-    Link(const Node* owner, Node* target) : owner_(owner), target_(target) {}
+    explicit Link(Node* target) : target_(target) {}
     Link(const Link&) = delete;
 
     Link& operator=(Node* target) {
-        if (recording) linkWritten(*owner_, F, target);
+        if (recording) linkWritten(owner(), F, target);
         target_ = target;
         return *this;
     }
     Link& operator=(const Link& other) { return *this = static_cast<Node*>(other); }
 
     operator Node*() const {  // NOLINT(google-explicit-constructor): it stands for a Node*
-        if (recording) linkRead(*owner_, F, target_);
+        if (recording) linkRead(owner(), F, target_);
         return target_;
     }
     Node* operator->() const { return static_cast<Node*>(*this); }
@@ -59,16 +60,20 @@ public:
     Node* peek() const { return target_; }
 
 private:
-    const Node* owner_;
+    // The node this link belongs to. Found from the link's own address, so
+    // that a link takes no more room than a pointer: the traced nodes are
+    // walked as fast as the plain ones, give or take the cache.
+    const Node& owner() const;
+
     Node* target_;
 };
 
 // A node's place among all the nodes alive, in the order they were made,
 // and its number: the first node made is 1.
 struct Entry {
-    std::uint64_t number = 0;
     Node* madeBefore = nullptr;
     Node* madeAfter = nullptr;
+    std::uint32_t number = 0;
 };
 
 }  // namespace trace
@@ -85,6 +90,12 @@ struct Node {
     trace::Link<trace::Field::kPrev> prev;  // toward the left end; null at HEAD
     trace::Entry entry;
 };
+
+template <trace::Field F>
+const Node& trace::Link<F>::owner() const {
+    const std::size_t offset = F == Field::kNext ? offsetof(Node, next) : offsetof(Node, prev);
+    return *reinterpret_cast<const Node*>(reinterpret_cast<const char*>(this) - offset);
+}
 
 extern Node* HEAD;
 extern Node* TAIL;

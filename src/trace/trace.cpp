@@ -22,7 +22,7 @@ namespace {
 // A node as a step names it: its address and its number (0 for null).
 struct NodeId {
     const Node* node = nullptr;
-    std::uint64_t number = 0;
+    std::uint32_t number = 0;
 };
 
 struct Event {
@@ -38,7 +38,7 @@ struct Event {
 // Every node alive, in the order made, through their entries.
 Node* firstMade = nullptr;
 Node* lastMade = nullptr;
-std::uint64_t nodesMade = 0;
+std::uint32_t nodesMade = 0;
 std::size_t alive = 0;
 
 // The recording under way.
@@ -47,7 +47,7 @@ std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 // Nodes deleted during the recording: the id each had, by address (a
 // pointer left at a deleted node still names it), and the value each held.
 std::unordered_map<const Node*, NodeId> deletedAt;
-std::unordered_map<std::uint64_t, std::int32_t> deletedValues;
+std::unordered_map<std::uint32_t, std::int32_t> deletedValues;
 
 std::array<const Node*, 3> pointersNow() {
     return {HEAD, TAIL, temp};
@@ -194,7 +194,7 @@ std::size_t nodesAlive() {
 }  // namespace trace
 
 Node::Node(std::int32_t value, Node* nextNode, Node* prevNode)
-    : data(value), next(this, nullptr), prev(this, nullptr) {
+    : data(value), next(nullptr), prev(nullptr) {
     entry.number = ++trace::nodesMade;
     entry.madeBefore = trace::lastMade;
     (trace::lastMade != nullptr ? trace::lastMade->entry.madeAfter : trace::firstMade) = this;
