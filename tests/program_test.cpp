@@ -23,10 +23,10 @@ constexpr long kLongLineKilobytes = 0;
 #if __has_feature(address_sanitizer)
 constexpr long kLongLineKilobytes = 0;
 #else
-constexpr long kLongLineKilobytes = 32 * 1024;
+constexpr long kLongLineKilobytes = 32L * 1024;
 #endif
 #else
-constexpr long kLongLineKilobytes = 32 * 1024;
+constexpr long kLongLineKilobytes = 32L * 1024;
 #endif
 
 TEST(ProgramPrompt, IsOnScreenBeforeInputIsRead) {
@@ -51,7 +51,8 @@ TEST(ExplorerPrompt, IsOnScreenBeforeEachCommandIsRead) {
 // message, without being kept: quickly, in little memory, and the list is
 // as it was.
 TEST(ExplorerLongLine, IsRefusedQuicklyInLittleMemory) {
-    const std::string line = "kanan " + std::string(100'000'000, '7') + "\n";
+    std::string line = "kanan ";
+    line.append(100'000'000, '7').append("\n");
     const ProgramRun run = runProgram(ANTRIAN_JELAJAH_PATH, "jelajah> ",
                                       {"kanan 1\n", line, "tampil\n"}, kLongLineKilobytes);
 

@@ -171,6 +171,33 @@ bool isCommandWithoutNumber(std::string_view command) {
     return std::find(kNames.begin(), kNames.end(), command) != kNames.end();
 }
 
+// Returns why `words` (a command and what follows it) cannot run, or an
+// empty string; the number that kanan, kiri and cari take goes to `value`.
+std::string check(const std::vector<std::string_view>& words, std::int32_t& value) {
+    const std::string_view command = words.front();
+    if (command == "kanan" || command == "kiri" || command == "cari") {
+        std::string problem = checkArguments(words, 1);
+        return problem.empty() ? readNumber(words[1], value) : problem;
+    }
+    if (isCommandWithoutNumber(command)) return checkArguments(words, 0);
+    return message("Perintah tidak dikenal: ", command, ". Ketik bantuan untuk daftar perintah.");
+}
+
+// Runs the list's operation that `command` names.
+void operate(std::string_view command, std::int32_t value) {
+    if (command == "kanan") {
+        insertKANAN(value);
+    } else if (command == "kiri") {
+        insertKIRI(value);
+    } else if (command == "cari") {
+        cariDLL(value);
+    } else if (command == "tampil") {
+        tampil();
+    } else {
+        clear();  // hapus
+    }
+}
+
 }  // namespace
 
 std::string lineTooLong() {
@@ -181,61 +208,30 @@ std::string Session::run(std::string_view line) {
     if (line.size() > kMaxLineLength) return lineTooLong();
     const std::vector<std::string_view> words = splitWords(line);
     if (words.empty()) return "";
-    const std::string_view command = words.front();
-
     std::int32_t value = 0;
-    if (command == "kanan" || command == "kiri" || command == "cari") {
-        std::string problem = checkArguments(words, 1);
-        if (problem.empty()) problem = readNumber(words[1], value);
-        if (!problem.empty()) return problem;
-    } else if (isCommandWithoutNumber(command)) {
-        std::string problem = checkArguments(words, 0);
-        if (!problem.empty()) return problem;
-    } else {
-        return message("Perintah tidak dikenal: ", command,
-                       ". Ketik bantuan untuk daftar perintah.");
-    }
+    std::string problem = check(words, value);
+    if (!problem.empty()) return problem;
 
+    const std::string_view command = words.front();
     if (command == "gambar") {
         gambar(std::cout);
-        return "";
-    }
-    if (command == "jejak") {
+    } else if (command == "jejak") {
         tracing_ = !tracing_;
         std::cout << (tracing_ ? "Jejak: nyala\n" : "Jejak: mati\n");
-        return "";
-    }
-    if (command == "bantuan") {
+    } else if (command == "bantuan") {
         std::cout << kHelp;
-        return "";
-    }
-    if (command == "keluar") {
+    } else if (command == "keluar") {
         ended_ = true;
-        return "";
-    }
-
-    // One of the list's operations: recorded while the trace is on, and
-    // only then, so that the drawing's reads are never steps.
-    const auto operate = [&] {
-        if (command == "kanan") {
-            insertKANAN(value);
-        } else if (command == "kiri") {
-            insertKIRI(value);
-        } else if (command == "cari") {
-            cariDLL(value);
-        } else if (command == "tampil") {
-            tampil();
-        } else {
-            clear();  // hapus
-        }
-    };
-    if (tracing_) {
+    } else if (tracing_) {
+        // Recorded only while the operation runs, so that the drawing's
+        // reads are never steps.
         trace::Recording recording;
-        operate();
+        operate(command, value);
         printTrace(std::cout, recording.finish());
     } else {
-        operate();
+        operate(command, value);
     }
+
     const bool changes = command == "kanan" || command == "kiri" || command == "hapus";
     if (changes && hasAtMost(kDrawnAfterChange)) gambar(std::cout);
     return "";

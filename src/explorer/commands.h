@@ -34,7 +34,7 @@ public:
     std::string run(std::string_view line);
 
     // True once `keluar` has run.
-    bool ended() const { return ended_; }
+    [[nodiscard]] bool ended() const { return ended_; }
 
 private:
     bool tracing_ = false;

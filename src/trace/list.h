@@ -47,7 +47,11 @@ public:
         target_ = target;
         return *this;
     }
-    Link& operator=(const Link& other) { return *this = static_cast<Node*>(other); }
+    // Reads `other`, then writes this link, as `a->next = b->next` does with
+    // plain pointers; the same link on both sides is read and written back.
+    Link& operator=(const Link& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this = static_cast<Node*>(other);
+    }
 
     operator Node*() const {  // NOLINT(google-explicit-constructor): it stands for a Node*
         if (recording) linkRead(owner(), F, target_);
@@ -57,13 +61,13 @@ public:
 
     // The node linked to, without recording a read: for what observes the
     // list (the drawing, the recorder), not for the list's own code.
-    Node* peek() const { return target_; }
+    [[nodiscard]] Node* peek() const { return target_; }
 
 private:
     // The node this link belongs to. Found from the link's own address, so
     // that a link takes no more room than a pointer: the traced nodes are
     // walked as fast as the plain ones, give or take the cache.
-    const Node& owner() const;
+    [[nodiscard]] const Node& owner() const;
 
     Node* target_;
 };

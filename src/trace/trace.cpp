@@ -176,7 +176,7 @@ Recording::~Recording() {
     recording = false;
 }
 
-Trace Recording::finish() {
+Trace Recording::finish() {  // NOLINT(readability-convert-member-functions-to-static)
     notePointers();
     recording = false;
     const Names name;
