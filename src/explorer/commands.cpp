@@ -148,23 +148,6 @@ void printStep(std::ostream& out, std::size_t number, const std::string& step) {
     out << line << '\n';
 }
 
-// Lists the steps of an operation, all of them up to kTraceShownWhole and
-// otherwise the first and the last kTraceEnd, then the nodes it left that
-// HEAD no longer reaches.
-void printTrace(std::ostream& out, const trace::Trace& trace) {
-    const std::size_t count = trace.steps.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (count > kTraceShownWhole && i == kTraceEnd) {
-            out << "  ... " << count - 2 * kTraceEnd << " langkah tidak ditampilkan ...\n";
-            i = count - kTraceEnd;
-        }
-        printStep(out, i + 1, trace.steps[i]);
-    }
-    for (const std::string& lost : trace.lostNodes) {
-        out << "  ! node " << lost << " tidak terjangkau lagi dari HEAD\n";
-    }
-}
-
 bool isCommandWithoutNumber(std::string_view command) {
     static constexpr std::array<std::string_view, 6> kNames = {"tampil", "gambar",  "hapus",
                                                                "jejak",  "bantuan", "keluar"};
@@ -202,6 +185,20 @@ void operate(std::string_view command, std::int32_t value) {
 
 std::string lineTooLong() {
     return "Baris lebih dari " + std::to_string(kMaxLineLength) + " karakter, tidak dibaca";
+}
+
+void printTrace(std::ostream& out, const trace::Trace& trace) {
+    const std::size_t count = trace.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (count > kTraceShownWhole && i == kTraceEnd) {
+            out << "  ... " << count - 2 * kTraceEnd << " langkah tidak ditampilkan ...\n";
+            i = count - kTraceEnd;
+        }
+        printStep(out, i + 1, trace.steps[i]);
+    }
+    for (const std::string& lost : trace.lostNodes) {
+        out << "  ! node " << lost << " tidak terjangkau lagi dari HEAD\n";
+    }
 }
 
 std::string Session::run(std::string_view line) {

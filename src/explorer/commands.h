@@ -5,8 +5,11 @@
 #define ANTRIAN_EXPLORER_COMMANDS_H
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "trace/trace.h"
 
 namespace explorer {
 
@@ -21,6 +24,13 @@ extern const char* const kPrompt;    // before each command, with no newline
 
 // The refusal of a line longer than kMaxLineLength.
 std::string lineTooLong();
+
+// Lists an operation's steps on `out`, one a line, numbered from 1: all of
+// them up to 40, and otherwise the first 20 and the last 20 with the number
+// left out between them; then a line for each node HEAD no longer reaches.
+// A step too long for kColumns goes on over further lines, broken after a
+// comma.
+void printTrace(std::ostream& out, const trace::Trace& trace);
 
 class Session {
 public:
