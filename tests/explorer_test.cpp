@@ -1,14 +1,18 @@
-// The explorer's listing of a trace, for what the list's own code cannot
-// make happen: three pointers changed together under names too long for one
-// line, and lost nodes. (Whole traces of the real operations are checked by
-// the explorer's command scripts.)
+// The explorer's own code, natively: its listing of a trace, for what the
+// list's own code cannot make happen (three pointers changed together under
+// names too long for one line, lost nodes), and its interface for the web
+// page. (Whole traces of the real operations are checked by the explorer's
+// command scripts, and the page itself in a browser.)
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "explorer/commands.h"
+#include "explorer/page.h"
+#include "list.h"
 #include "trace/trace.h"
 
 namespace {
@@ -23,6 +27,7 @@ TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
     const trace::Trace trace{
         {"node baru [-2147483648#100]",
          "HEAD = [-2147483648#100], TAIL = [-2147483648#100], temp = [-2147483648#100]"},
+        {},
         {}};
 
     EXPECT_EQ(listed(trace),
@@ -32,12 +37,124 @@ TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
 }
 
 TEST(TraceListing, NamesEachLostNodeAfterTheSteps) {
-    const trace::Trace trace{{"HEAD = [10]"}, {"[40]", "[12]"}};
+    const trace::Trace trace{{"HEAD = [10]"}, {"[40]", "[12]"}, {}};
 
     EXPECT_EQ(listed(trace),
               "  1. HEAD = [10]\n"
               "  ! node [40] tidak terjangkau lagi dari HEAD\n"
               "  ! node [12] tidak terjangkau lagi dari HEAD\n");
+}
+
+// Each test starts a page on an empty list, so that node numbers start at 1.
+class PageRun : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    // Runs `lines` and returns the page's answer to the last one.
+    std::string run(std::initializer_list<const char*> lines) {
+        std::string answer;
+        for (const char* line : lines) answer = page_.run(line);
+        return answer;
+    }
+
+private:
+    explorer::Page page_;
+};
+
+// The JSON of a list node.
+std::string node(int number, int value, const char* next, const char* prev, const char* step) {
+    return "{\"number\":" + std::to_string(number) + ",\"value\":" + std::to_string(value) +
+           ",\"name\":\"[" + std::to_string(value) + "]\",\"next\":" + next + ",\"prev\":" + prev +
+           ",\"step\":" + step + "}";
+}
+
+TEST_F(PageRun, AnswersWithTheListAfterTheCommand) {
+    EXPECT_EQ(run({"kanan 40", "kiri 7"}),
+              "{\"output\":\"\",\"refusal\":\"\",\"tracing\":false,\"ended\":false,"
+              "\"trace\":null,\"list\":{\"reached\":[" +
+                  node(2, 7, "1", "null", "0") + "," + node(1, 40, "null", "2", "1") +
+                  "],\"reachedLeftOut\":0,\"others\":[],\"othersLeftOut\":0,"
+                  "\"head\":2,\"tail\":1,\"temp\":2}}");
+}
+
+TEST_F(PageRun, GivesWhatTheOperationsPrint) {
+    EXPECT_NE(run({"kanan 40", "kanan 12", "tampil"})
+                  .find("\"output\":\"Tampilan Antrian \\n40  12     Head : 40 dan Tail : 12\\n\""),
+              std::string::npos);
+    EXPECT_NE(run({"cari 12"}).find("\"output\":\"Data : 12 Lokasi 1 langkah didepan HEAD\\n\""),
+              std::string::npos);
+}
+
+// The same refusals as the console's, the list left as it was.
+TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
+    const struct {
+        std::string line;
+        std::string refusal;
+    } cases[] = {
+        {"kanan 12abc", "\\\"12abc\\\" bukan bilangan bulat desimal"},
+        {"tambah 5", "Perintah tidak dikenal: tambah. Ketik bantuan untuk daftar perintah."},
+        {"kiri 1\x01", "\\\"1\\u0001\\\" bukan bilangan bulat desimal"},
+        {"jejak nyala", "Kata berlebih setelah perintah jejak: nyala"},
+        {"kanan " + std::string(251, '1'), "Baris lebih dari 256 karakter, tidak dibaca"},
+    };
+    const std::string before = run({"kanan 1"});
+    const std::string list = before.substr(before.find("\"list\""));
+    for (const auto& c : cases) {
+        const std::string answer = run({c.line.c_str()});
+        EXPECT_NE(answer.find("\"refusal\":\"" + c.refusal + "\""), std::string::npos) << answer;
+        EXPECT_EQ(answer.substr(answer.find("\"list\"")), list) << c.line;
+    }
+}
+
+// Each step of `kiri 3` on 40, 7, with the list after it: the new node
+// stands apart, unreached, until HEAD moves to it.
+TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
+    const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
+    const std::string apart = "\"others\":[" + node(3, 3, "null", "null", "null") + "]";
+    const std::string linked = "\"others\":[" + node(3, 3, "1", "null", "null") + "]";
+    const std::string steps[] = {
+        "{\"number\":1,\"text\":\"node baru [3]\",\"link\":null,",
+        apart + ",\"othersLeftOut\":0,\"head\":1,\"tail\":2,\"temp\":2}",
+        "{\"number\":2,\"text\":\"temp = [3]\",\"link\":null,",
+        apart + ",\"othersLeftOut\":0,\"head\":1,\"tail\":2,\"temp\":3}",
+        "{\"number\":3,\"text\":\"[3].next = [40]\",\"link\":{\"node\":3,\"field\":\"next\","
+        "\"written\":true},",
+        linked,
+        "{\"number\":4,\"text\":\"[40].prev = [3]\",\"link\":{\"node\":1,\"field\":\"prev\","
+        "\"written\":true},",
+        node(1, 40, "2", "3", "0"),
+        "{\"number\":5,\"text\":\"HEAD = [3]\",\"link\":null,\"list\":{\"reached\":[" +
+            node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
+            node(2, 7, "null", "1", "2") + "],\"reachedLeftOut\":0,\"others\":[],",
+        "\"lost\":[]}",
+    };
+    std::size_t at = answer.find("\"trace\":{\"count\":5,\"steps\":[");
+    ASSERT_NE(at, std::string::npos) << answer;
+    for (const std::string& part : steps) {
+        at = answer.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "missing, in this order: " << part << "\n" << answer;
+    }
+}
+
+TEST_F(PageRun, ShowsBothEndsOfALongList) {
+    for (int i = 1; i <= 19; ++i) run({("kanan " + std::to_string(i)).c_str()});
+    const std::string answer = run({"kanan 20"});
+
+    EXPECT_NE(answer.find(node(6, 6, "7", "5", "5") + "," + node(15, 15, "16", "14", "14")),
+              std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("\"reachedLeftOut\":8,"), std::string::npos);
+}
+
+TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {
+    const std::string answer = run({"jejak", "kanan 1", "keluar"});
+
+    EXPECT_NE(
+        answer.find("\"tracing\":false,\"ended\":true,\"trace\":null,\"list\":{\"reached\":[],"),
+        std::string::npos)
+        << answer;
+    EXPECT_EQ(HEAD, nullptr);
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ namespace {
 // print a drawing for every line.
 constexpr std::size_t kDrawnAfterChange = 12;
 
-// A trace longer than this shows only its first and last kTraceEnd steps.
-constexpr std::size_t kTraceShownWhole = 40;
-constexpr std::size_t kTraceEnd = 20;
-
 // A word quoted in a message is cut to at most this many characters.
 constexpr std::size_t kQuotedAtMost = 32;
 
@@ -190,9 +186,10 @@ std::string lineTooLong() {
 void printTrace(std::ostream& out, const trace::Trace& trace) {
     const std::size_t count = trace.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (count > kTraceShownWhole && i == kTraceEnd) {
-            out << "  ... " << count - 2 * kTraceEnd << " langkah tidak ditampilkan ...\n";
-            i = count - kTraceEnd;
+        if (!trace::isShown(i, count)) {
+            out << "  ... " << count - 2 * trace::kStepsShownAtEachEnd
+                << " langkah tidak ditampilkan ...\n";
+            i = count - trace::kStepsShownAtEachEnd;
         }
         printStep(out, i + 1, trace.steps[i]);
     }
@@ -210,6 +207,8 @@ std::string Session::run(std::string_view line) {
     if (!problem.empty()) return problem;
 
     const std::string_view command = words.front();
+    const bool forPage = display_ == Display::kPage;
+    traced_ = false;
     if (command == "gambar") {
         gambar(std::cout);
     } else if (command == "jejak") {
@@ -222,15 +221,17 @@ std::string Session::run(std::string_view line) {
     } else if (tracing_) {
         // Recorded only while the operation runs, so that the drawing's
         // reads are never steps.
-        trace::Recording recording;
+        trace::Recording recording(forPage);
         operate(command, value);
-        printTrace(std::cout, recording.finish());
+        lastTrace_ = recording.finish();
+        traced_ = true;
+        if (!forPage) printTrace(std::cout, lastTrace_);
     } else {
         operate(command, value);
     }
 
     const bool changes = command == "kanan" || command == "kiri" || command == "hapus";
-    if (changes && hasAtMost(kDrawnAfterChange)) gambar(std::cout);
+    if (!forPage && changes && hasAtMost(kDrawnAfterChange)) gambar(std::cout);
     return "";
 }
 

@@ -34,6 +34,13 @@ void printTrace(std::ostream& out, const trace::Trace& trace);
 
 class Session {
 public:
+    // For the console, a session prints all it shows; for the web page,
+    // which draws the list and lists the steps itself, it prints neither
+    // the steps nor the drawing after a change, and keeps the trace of the
+    // last operation, with the list after each shown step (lastTrace).
+    enum class Display { kConsole, kPage };
+    explicit Session(Display display = Display::kConsole) : display_(display) {}
+
     // Runs one command line (without its line end) and prints on standard
     // output what it shows: the operation's own output, then its steps while
     // the trace is on, then the drawing after kanan, kiri and hapus while the
@@ -46,9 +53,21 @@ public:
     // True once `keluar` has run.
     [[nodiscard]] bool ended() const { return ended_; }
 
+    // True while the trace is on.
+    [[nodiscard]] bool tracing() const { return tracing_; }
+
+    // For the page: the trace of the last command, if it was an operation
+    // run with the trace on; otherwise null.
+    [[nodiscard]] const trace::Trace* lastTrace() const {
+        return traced_ ? &lastTrace_ : nullptr;
+    }
+
 private:
+    Display display_;
     bool tracing_ = false;
     bool ended_ = false;
+    bool traced_ = false;
+    trace::Trace lastTrace_;
 };
 
 }  // namespace explorer

@@ -73,7 +73,7 @@ private:
 };
 
 // A node's place among all the nodes alive, in the order they were made,
-// and its number: the first node made is 1.
+// and its number: the first node made since no node was alive is 1.
 struct Entry {
     Node* madeBefore = nullptr;
     Node* madeAfter = nullptr;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -41,6 +42,13 @@ Node* lastMade = nullptr;
 std::uint32_t nodesMade = 0;
 std::size_t alive = 0;
 
+// A node in the model of the list that a recording's events are replayed
+// on, to see the list after each step.
+struct ModelNode {
+    std::uint32_t next = 0;
+    std::uint32_t prev = 0;
+};
+
 // The recording under way.
 std::vector<Event> events;
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
@@ -48,6 +56,10 @@ std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 // pointer left at a deleted node still names it), and the value each held.
 std::unordered_map<const Node*, NodeId> deletedAt;
 std::unordered_map<std::uint32_t, std::int32_t> deletedValues;
+// With snapshots: the nodes and pointers when the recording started.
+bool snapshotsWanted = false;
+std::map<std::uint32_t, ModelNode> startNodes;
+std::array<std::uint32_t, 3> startPointers{};
 
 std::array<const Node*, 3> pointersNow() {
     return {HEAD, TAIL, temp};
@@ -80,8 +92,14 @@ void note(Event::Kind kind, const Node& node, Field field = {}, const Node* targ
     events.push_back(Event{kind, idOf(&node), field, idOf(target), {}, {}});
 }
 
-// Names nodes for one trace: "[V]", or "[V#n]" where another node in play
-// holds the same value.
+// The value of each node named by the recording's events.
+std::int32_t valueOf(const NodeId& id) {
+    const auto deleted = deletedValues.find(id.number);
+    return deleted != deletedValues.end() ? deleted->second : id.node->data;
+}
+
+// Names nodes: "[V]", or "[V#n]" where another node in play (alive, or
+// deleted during the recording) holds the same value.
 class Names {
 public:
     Names() {
@@ -91,20 +109,18 @@ public:
         for (const auto& deleted : deletedValues) ++holding_[deleted.second];
     }
 
-    std::string operator()(const NodeId& id) const {
-        if (id.node == nullptr) return "/";
-        const std::int32_t value = valueOf(id);
+    std::string operator()(std::uint32_t number, std::int32_t value) const {
         std::string name = "[" + std::to_string(value);
-        if (holding_.at(value) > 1) name += "#" + std::to_string(id.number);
+        const auto holders = holding_.find(value);
+        if (holders != holding_.end() && holders->second > 1) name += "#" + std::to_string(number);
         return name + "]";
     }
 
-private:
-    static std::int32_t valueOf(const NodeId& id) {
-        const auto deleted = deletedValues.find(id.number);
-        return deleted != deletedValues.end() ? deleted->second : id.node->data;
+    std::string operator()(const NodeId& id) const {
+        return id.node == nullptr ? "/" : (*this)(id.number, valueOf(id));
     }
 
+private:
     std::unordered_map<std::int32_t, std::size_t> holding_;
 };
 
@@ -136,6 +152,103 @@ std::string describe(const Event& event, const Names& name) {
     return text;
 }
 
+// The nodes as they are: the real ones.
+struct LiveGraph {
+    using Id = const Node*;
+    static bool exists(Id id) { return id != nullptr; }
+    static Id next(Id id) { return id->next.peek(); }
+    static Id prev(Id id) { return id->prev.peek(); }
+    static std::uint32_t number(Id id) { return id == nullptr ? 0 : id->entry.number; }
+    static std::int32_t value(Id id) { return id->data; }
+    static Id head() { return HEAD; }
+    static Id tail() { return TAIL; }
+    static Id temp() { return ::temp; }
+    static std::size_t alive() { return trace::alive; }
+    template <typename Visit>
+    static void forEachAlive(Visit visit) {
+        for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) {
+            visit(node);
+        }
+    }
+};
+
+// The nodes as they were after some step: a model, by number, that the
+// recording's events are replayed on (see ModelNode).
+struct ModelGraph {
+    using Id = std::uint32_t;
+    const std::map<std::uint32_t, ModelNode>& nodes;  // alive, by number: in the order made
+    const std::unordered_map<std::uint32_t, std::int32_t>& values;
+    const std::array<std::uint32_t, 3>& pointers;
+
+    // A link to a node deleted by then leads nowhere.
+    bool exists(Id id) const { return nodes.count(id) == 1; }
+    Id next(Id id) const { return nodes.at(id).next; }
+    Id prev(Id id) const { return nodes.at(id).prev; }
+    static std::uint32_t number(Id id) { return id; }
+    std::int32_t value(Id id) const { return values.at(id); }
+    Id head() const { return pointers[0]; }
+    Id tail() const { return pointers[1]; }
+    Id temp() const { return pointers[2]; }
+    std::size_t alive() const { return nodes.size(); }
+    template <typename Visit>
+    void forEachAlive(Visit visit) const {
+        for (const auto& node : nodes) visit(node.first);
+    }
+};
+
+constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long list
+
+template <typename Graph>
+NodeSnapshot nodeSnapshot(const Graph& graph, typename Graph::Id id, long step,
+                          const Names& name) {
+    const std::uint32_t number = graph.number(id);
+    const std::int32_t value = graph.value(id);
+    return {number, value, name(number, value), graph.number(graph.next(id)),
+            graph.number(graph.prev(id)), step};
+}
+
+// The nodes of `graph`, bounded as the drawing is. The walk from HEAD takes
+// no more steps than there are nodes alive, so a ring of links ends it.
+template <typename Graph>
+Snapshot snapshotOf(const Graph& graph, const Names& name) {
+    Snapshot shot;
+    shot.head = graph.number(graph.head());
+    shot.tail = graph.number(graph.tail());
+    shot.temp = graph.number(graph.temp());
+
+    std::vector<NodeSnapshot> lastOnes;
+    std::size_t count = 0;
+    for (auto id = graph.head(); graph.exists(id) && count < graph.alive(); id = graph.next(id)) {
+        const NodeSnapshot node = nodeSnapshot(graph, id, static_cast<long>(count), name);
+        if (count < kSnapshotEnd) {
+            shot.reached.push_back(node);
+        } else {
+            if (lastOnes.size() == kSnapshotEnd) lastOnes.erase(lastOnes.begin());
+            lastOnes.push_back(node);
+        }
+        ++count;
+    }
+    shot.reachedLeftOut = count - shot.reached.size() - lastOnes.size();
+    shot.reached.insert(shot.reached.end(), lastOnes.begin(), lastOnes.end());
+    if (count == graph.alive()) return shot;
+
+    std::unordered_set<std::uint32_t> reached;
+    std::size_t walked = 0;
+    for (auto id = graph.head(); graph.exists(id) && walked < graph.alive(); id = graph.next(id)) {
+        reached.insert(graph.number(id));
+        ++walked;
+    }
+    graph.forEachAlive([&](typename Graph::Id id) {
+        if (reached.count(graph.number(id)) == 1) return;
+        if (shot.others.size() < kSnapshotEnd) {
+            shot.others.push_back(nodeSnapshot(graph, id, -1, name));
+        } else {
+            ++shot.othersLeftOut;
+        }
+    });
+    return shot;
+}
+
 // The nodes alive that HEAD does not reach along `next`, in the order made.
 // The walk follows only links to nodes alive, and visits each node once, so
 // a link to a deleted node or a ring of links cannot lead it astray.
@@ -164,17 +277,81 @@ void linkRead(const Node& owner, Field field, const Node* target) {
     note(Event::Kind::kRead, owner, field, target);
 }
 
-Recording::Recording() {
+Recording::Recording(bool snapshots) {
     events.clear();
     deletedAt.clear();
     deletedValues.clear();
     pointersSeen = pointersNow();
+    snapshotsWanted = snapshots;
+    startNodes.clear();
+    if (snapshots) {
+        LiveGraph::forEachAlive([](const Node* node) {
+            startNodes[node->entry.number] = {LiveGraph::number(node->next.peek()),
+                                              LiveGraph::number(node->prev.peek())};
+        });
+        startPointers = {LiveGraph::number(HEAD), LiveGraph::number(TAIL),
+                         LiveGraph::number(::temp)};
+    }
     recording = true;
 }
 
 Recording::~Recording() {
     recording = false;
 }
+
+namespace {
+
+// The list after each shown step: the events replayed, one by one, on the
+// nodes as they were when the recording started.
+std::vector<StepSnapshot> replay(const Names& name) {
+    std::unordered_map<std::uint32_t, std::int32_t> values(deletedValues.begin(),
+                                                           deletedValues.end());
+    LiveGraph::forEachAlive([&](const Node* node) { values[node->entry.number] = node->data; });
+    std::map<std::uint32_t, ModelNode> nodes = startNodes;
+    std::array<std::uint32_t, 3> pointers = startPointers;
+    const ModelGraph graph{nodes, values, pointers};
+
+    std::vector<StepSnapshot> snapshots;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& event = events[i];
+        StepSnapshot step;
+        step.index = i;
+        switch (event.kind) {
+            case Event::Kind::kMade:
+                nodes[event.node.number] = {};
+                break;
+            case Event::Kind::kDeleted:
+                nodes.erase(event.node.number);
+                break;
+            case Event::Kind::kWritten: {
+                const auto written = nodes.find(event.node.number);
+                if (written != nodes.end()) {
+                    (event.field == Field::kNext ? written->second.next : written->second.prev) =
+                        event.target.number;
+                }
+                step.linkWritten = true;
+                step.linkNode = event.node.number;
+                step.linkField = event.field;
+                break;
+            }
+            case Event::Kind::kRead:
+                step.linkNode = event.node.number;
+                step.linkField = event.field;
+                break;
+            case Event::Kind::kPointers:
+                for (std::size_t p = 0; p < pointers.size(); ++p) {
+                    if (event.changed[p]) pointers[p] = event.pointers[p].number;
+                }
+                break;
+        }
+        if (!isShown(i, events.size())) continue;
+        step.after = snapshotOf(graph, name);
+        snapshots.push_back(std::move(step));
+    }
+    return snapshots;
+}
+
+}  // namespace
 
 Trace Recording::finish() {  // NOLINT(readability-convert-member-functions-to-static)
     notePointers();
@@ -184,7 +361,14 @@ Trace Recording::finish() {  // NOLINT(readability-convert-member-functions-to-s
     trace.steps.reserve(events.size());
     for (const Event& event : events) trace.steps.push_back(describe(event, name));
     for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
+    if (snapshotsWanted) trace.snapshots = replay(name);
+    deletedAt.clear();
+    deletedValues.clear();
     return trace;
+}
+
+Snapshot snapshot() {
+    return snapshotOf(LiveGraph{}, Names{});
 }
 
 std::size_t nodesAlive() {
@@ -195,6 +379,9 @@ std::size_t nodesAlive() {
 
 Node::Node(std::int32_t value, Node* nextNode, Node* prevNode)
     : data(value), next(nullptr), prev(nullptr) {
+    // Numbers count from the last time the list was empty, so that the same
+    // commands on an empty list give the same trace whatever went before.
+    if (trace::alive == 0 && !trace::recording) trace::nodesMade = 0;
     entry.number = ++trace::nodesMade;
     entry.madeBefore = trace::lastMade;
     (trace::lastMade != nullptr ? trace::lastMade->entry.madeAfter : trace::firstMade) = this;

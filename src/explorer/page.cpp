@@ -1,0 +1,139 @@
+// The page's JSON: what a command printed, its refusal, its trace with the
+// list after each shown step, and the list after it.
+
+#include "explorer/page.h"
+
+#include <cstdint>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "list.h"
+#include "trace/trace.h"
+
+namespace explorer {
+
+namespace {
+
+// Sends std::cout into a string for as long as it lives.
+class CapturedOutput {
+public:
+    CapturedOutput() : saved_(std::cout.rdbuf(text_.rdbuf())) {}
+    ~CapturedOutput() { std::cout.rdbuf(saved_); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    [[nodiscard]] std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* saved_;
+};
+
+// A JSON string: quotes, backslashes and control characters escaped; other
+// bytes, UTF-8 included, as they are.
+std::string quoted(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (c == '\n') {
+            json += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char* const kHex = "0123456789abcdef";
+            json += "\\u00";
+            json += kHex[(c >> 4) & 0xF];
+            json += kHex[c & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+// A node's number as a link or pointer: null for none.
+std::string link(std::uint32_t number) {
+    return number == 0 ? "null" : std::to_string(number);
+}
+
+std::string json(const trace::NodeSnapshot& node) {
+    return "{\"number\":" + std::to_string(node.number) +
+           ",\"value\":" + std::to_string(node.value) + ",\"name\":" + quoted(node.name) +
+           ",\"next\":" + link(node.next) + ",\"prev\":" + link(node.prev) +
+           ",\"step\":" + (node.step < 0 ? std::string("null") : std::to_string(node.step)) + "}";
+}
+
+std::string json(const std::vector<trace::NodeSnapshot>& nodes) {
+    std::string array = "[";
+    for (const trace::NodeSnapshot& node : nodes) {
+        if (array.size() > 1) array += ",";
+        array += json(node);
+    }
+    return array + "]";
+}
+
+std::string json(const trace::Snapshot& list) {
+    return "{\"reached\":" + json(list.reached) +
+           ",\"reachedLeftOut\":" + std::to_string(list.reachedLeftOut) +
+           ",\"others\":" + json(list.others) +
+           ",\"othersLeftOut\":" + std::to_string(list.othersLeftOut) +
+           ",\"head\":" + link(list.head) + ",\"tail\":" + link(list.tail) +
+           ",\"temp\":" + link(list.temp) + "}";
+}
+
+std::string json(const trace::Trace& trace) {
+    std::string steps = "[";
+    for (const trace::StepSnapshot& step : trace.snapshots) {
+        if (steps.size() > 1) steps += ",";
+        steps += "{\"number\":" + std::to_string(step.index + 1) +
+                 ",\"text\":" + quoted(trace.steps[step.index]) + ",\"link\":";
+        if (step.linkNode == 0) {
+            steps += "null";
+        } else {
+            steps += "{\"node\":" + std::to_string(step.linkNode) + ",\"field\":" +
+                     (step.linkField == trace::Field::kNext ? "\"next\"" : "\"prev\"") +
+                     ",\"written\":" + (step.linkWritten ? "true" : "false") + "}";
+        }
+        steps += ",\"list\":" + json(step.after) + "}";
+    }
+    std::string lost = "[";
+    for (const std::string& name : trace.lostNodes) {
+        if (lost.size() > 1) lost += ",";
+        lost += quoted(name);
+    }
+    return "{\"count\":" + std::to_string(trace.steps.size()) + ",\"steps\":" + steps +
+           "],\"lost\":" + lost + "]}";
+}
+
+}  // namespace
+
+std::string Page::run(std::string_view line) {
+    std::string refusal;
+    std::string output;
+    {
+        const CapturedOutput captured;
+        try {
+            refusal = session_.run(line);
+        } catch (const std::bad_alloc&) {
+            refusal = "Memori tidak cukup untuk menambah data ke Antrian";
+        }
+        output = captured.text();
+    }
+    const bool ended = session_.ended();
+    if (ended) {
+        // As in the console, keluar deletes every node; the page then starts
+        // a new session.
+        clear();
+        session_ = Session(Session::Display::kPage);
+    }
+    const trace::Trace* const trace = session_.lastTrace();
+    return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
+           ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
+           ",\"ended\":" + (ended ? "true" : "false") +
+           ",\"trace\":" + (trace != nullptr ? json(*trace) : "null") +
+           ",\"list\":" + json(trace::snapshot()) + "}";
+}
+
+}  // namespace explorer

@@ -1,0 +1,46 @@
+// The explorer for the web page: one command line in, everything the page
+// shows out, as one JSON object. The page's script only renders it; what a
+// command does, and what it is refused for, is decided here, by the same
+// code as in the console explorer.
+#ifndef ANTRIAN_EXPLORER_PAGE_H
+#define ANTRIAN_EXPLORER_PAGE_H
+
+#include <string>
+#include <string_view>
+
+#include "explorer/commands.h"
+
+namespace explorer {
+
+class Page {
+public:
+    // Runs one command line and returns a JSON object with:
+    //   "output"   what the command printed (tampil, cari, gambar, bantuan,
+    //              jejak), as text;
+    //   "refusal"  why the line was refused, or "";
+    //   "tracing"  whether the trace is on after the command;
+    //   "ended"    whether the command was keluar, which deletes every node
+//              and starts a new session;
+    //   "trace"    null, unless the command was an operation run with the
+    //              trace on: then {"count": the number of steps,
+    //              "steps": [the shown steps, each {"number", "text",
+    //              "link": {"node", "field" ("next" or "prev"), "written"}
+    //              or null, "list": the list after it}], "lost": [names]};
+    //   "list"     the list after the command.
+    // A list is {"reached": [nodes from HEAD, at most the first 6 and the
+    // last 6], "reachedLeftOut", "others": [nodes HEAD does not reach, at
+    // most 6], "othersLeftOut", "head", "tail", "temp"}; a node is
+    // {"number", "value", "name", "next", "prev", "step"}, where a link or
+    // pointer is the number of the node it points to, or null, and "step"
+    // is null for a node HEAD does not reach. A line longer than
+    // kMaxLineLength is refused as in the console. Memory running out is a
+    // refusal too, and leaves the list as it was.
+    std::string run(std::string_view line);
+
+private:
+    Session session_{Session::Display::kPage};
+};
+
+}  // namespace explorer
+
+#endif  // ANTRIAN_EXPLORER_PAGE_H
