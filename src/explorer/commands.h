@@ -58,9 +58,7 @@ public:
 
     // For the page: the trace of the last command, if it was an operation
     // run with the trace on; otherwise null.
-    [[nodiscard]] const trace::Trace* lastTrace() const {
-        return traced_ ? &lastTrace_ : nullptr;
-    }
+    [[nodiscard]] const trace::Trace* lastTrace() const { return traced_ ? &lastTrace_ : nullptr; }
 
 private:
     Display display_;

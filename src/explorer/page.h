@@ -20,7 +20,7 @@ public:
     //   "refusal"  why the line was refused, or "";
     //   "tracing"  whether the trace is on after the command;
     //   "ended"    whether the command was keluar, which deletes every node
-//              and starts a new session;
+    //              and starts a new session;
     //   "trace"    null, unless the command was an operation run with the
     //              trace on: then {"count": the number of steps,
     //              "steps": [the shown steps, each {"number", "text",

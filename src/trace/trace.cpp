@@ -199,12 +199,15 @@ struct ModelGraph {
 constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long list
 
 template <typename Graph>
-NodeSnapshot nodeSnapshot(const Graph& graph, typename Graph::Id id, long step,
-                          const Names& name) {
+NodeSnapshot nodeSnapshot(const Graph& graph, typename Graph::Id id, long step, const Names& name) {
     const std::uint32_t number = graph.number(id);
     const std::int32_t value = graph.value(id);
-    return {number, value, name(number, value), graph.number(graph.next(id)),
-            graph.number(graph.prev(id)), step};
+    return {number,
+            value,
+            name(number, value),
+            graph.number(graph.next(id)),
+            graph.number(graph.prev(id)),
+            step};
 }
 
 // The nodes of `graph`, bounded as the drawing is. The walk from HEAD takes
