@@ -64,25 +64,25 @@ private:
 
 // The JSON of a list node.
 std::string node(int number, int value, const char* next, const char* prev, const char* step) {
-    return "{\"number\":" + std::to_string(number) + ",\"value\":" + std::to_string(value) +
-           ",\"name\":\"[" + std::to_string(value) + "]\",\"next\":" + next + ",\"prev\":" + prev +
-           ",\"step\":" + step + "}";
+    return R"({"number":)" + std::to_string(number) + R"(,"value":)" + std::to_string(value) +
+           R"(,"name":"[)" + std::to_string(value) + R"(]","next":)" + next + R"(,"prev":)" + prev +
+           R"(,"step":)" + step + "}";
 }
 
 TEST_F(PageRun, AnswersWithTheListAfterTheCommand) {
     EXPECT_EQ(run({"kanan 40", "kiri 7"}),
-              "{\"output\":\"\",\"refusal\":\"\",\"tracing\":false,\"ended\":false,"
-              "\"trace\":null,\"list\":{\"reached\":[" +
+              R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null,)"
+              R"("list":{"reached":[)" +
                   node(2, 7, "1", "null", "0") + "," + node(1, 40, "null", "2", "1") +
-                  "],\"reachedLeftOut\":0,\"others\":[],\"othersLeftOut\":0,"
-                  "\"head\":2,\"tail\":1,\"temp\":2}}");
+                  R"(],"reachedLeftOut":0,"others":[],"othersLeftOut":0,)"
+                  R"("head":2,"tail":1,"temp":2}})");
 }
 
 TEST_F(PageRun, GivesWhatTheOperationsPrint) {
     EXPECT_NE(run({"kanan 40", "kanan 12", "tampil"})
-                  .find("\"output\":\"Tampilan Antrian \\n40  12     Head : 40 dan Tail : 12\\n\""),
+                  .find(R"("output":"Tampilan Antrian \n40  12     Head : 40 dan Tail : 12\n")"),
               std::string::npos);
-    EXPECT_NE(run({"cari 12"}).find("\"output\":\"Data : 12 Lokasi 1 langkah didepan HEAD\\n\""),
+    EXPECT_NE(run({"cari 12"}).find(R"("output":"Data : 12 Lokasi 1 langkah didepan HEAD\n")"),
               std::string::npos);
 }
 
@@ -90,20 +90,20 @@ TEST_F(PageRun, GivesWhatTheOperationsPrint) {
 TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
     const struct {
         std::string line;
-        std::string refusal;
+        std::string refusal;  // as it stands in the JSON
     } cases[] = {
-        {"kanan 12abc", "\\\"12abc\\\" bukan bilangan bulat desimal"},
+        {"kanan 12abc", R"(\"12abc\" bukan bilangan bulat desimal)"},
         {"tambah 5", "Perintah tidak dikenal: tambah. Ketik bantuan untuk daftar perintah."},
-        {"kiri 1\x01", "\\\"1\\u0001\\\" bukan bilangan bulat desimal"},
+        {"kiri 1\x01", R"(\"1\u0001\" bukan bilangan bulat desimal)"},
         {"jejak nyala", "Kata berlebih setelah perintah jejak: nyala"},
         {"kanan " + std::string(251, '1'), "Baris lebih dari 256 karakter, tidak dibaca"},
     };
     const std::string before = run({"kanan 1"});
-    const std::string list = before.substr(before.find("\"list\""));
+    const std::string list = before.substr(before.find(R"("list")"));
     for (const auto& c : cases) {
         const std::string answer = run({c.line.c_str()});
-        EXPECT_NE(answer.find("\"refusal\":\"" + c.refusal + "\""), std::string::npos) << answer;
-        EXPECT_EQ(answer.substr(answer.find("\"list\"")), list) << c.line;
+        EXPECT_NE(answer.find(R"("refusal":")" + c.refusal + "\""), std::string::npos) << answer;
+        EXPECT_EQ(answer.substr(answer.find(R"("list")")), list) << c.line;
     }
 }
 
@@ -111,25 +111,23 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
 // stands apart, unreached, until HEAD moves to it.
 TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
-    const std::string apart = "\"others\":[" + node(3, 3, "null", "null", "null") + "]";
-    const std::string linked = "\"others\":[" + node(3, 3, "1", "null", "null") + "]";
+    const std::string apart = R"("others":[)" + node(3, 3, "null", "null", "null") + "]";
+    const std::string linked = R"("others":[)" + node(3, 3, "1", "null", "null") + "]";
     const std::string steps[] = {
-        "{\"number\":1,\"text\":\"node baru [3]\",\"link\":null,",
-        apart + ",\"othersLeftOut\":0,\"head\":1,\"tail\":2,\"temp\":2}",
-        "{\"number\":2,\"text\":\"temp = [3]\",\"link\":null,",
-        apart + ",\"othersLeftOut\":0,\"head\":1,\"tail\":2,\"temp\":3}",
-        "{\"number\":3,\"text\":\"[3].next = [40]\",\"link\":{\"node\":3,\"field\":\"next\","
-        "\"written\":true},",
+        R"({"number":1,"text":"node baru [3]","link":null,)",
+        apart + R"(,"othersLeftOut":0,"head":1,"tail":2,"temp":2})",
+        R"({"number":2,"text":"temp = [3]","link":null,)",
+        apart + R"(,"othersLeftOut":0,"head":1,"tail":2,"temp":3})",
+        R"({"number":3,"text":"[3].next = [40]","link":{"node":3,"field":"next","written":true},)",
         linked,
-        "{\"number\":4,\"text\":\"[40].prev = [3]\",\"link\":{\"node\":1,\"field\":\"prev\","
-        "\"written\":true},",
+        R"({"number":4,"text":"[40].prev = [3]","link":{"node":1,"field":"prev","written":true},)",
         node(1, 40, "2", "3", "0"),
-        "{\"number\":5,\"text\":\"HEAD = [3]\",\"link\":null,\"list\":{\"reached\":[" +
+        R"({"number":5,"text":"HEAD = [3]","link":null,"list":{"reached":[)" +
             node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
-            node(2, 7, "null", "1", "2") + "],\"reachedLeftOut\":0,\"others\":[],",
-        "\"lost\":[]}",
+            node(2, 7, "null", "1", "2") + R"(],"reachedLeftOut":0,"others":[],)",
+        R"("lost":[]})",
     };
-    std::size_t at = answer.find("\"trace\":{\"count\":5,\"steps\":[");
+    std::size_t at = answer.find(R"("trace":{"count":5,"steps":[)");
     ASSERT_NE(at, std::string::npos) << answer;
     for (const std::string& part : steps) {
         at = answer.find(part, at);
@@ -144,15 +142,14 @@ TEST_F(PageRun, ShowsBothEndsOfALongList) {
     EXPECT_NE(answer.find(node(6, 6, "7", "5", "5") + "," + node(15, 15, "16", "14", "14")),
               std::string::npos)
         << answer;
-    EXPECT_NE(answer.find("\"reachedLeftOut\":8,"), std::string::npos);
+    EXPECT_NE(answer.find(R"("reachedLeftOut":8,)"), std::string::npos);
 }
 
 TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {
     const std::string answer = run({"jejak", "kanan 1", "keluar"});
 
-    EXPECT_NE(
-        answer.find("\"tracing\":false,\"ended\":true,\"trace\":null,\"list\":{\"reached\":[],"),
-        std::string::npos)
+    EXPECT_NE(answer.find(R"("tracing":false,"ended":true,"trace":null,"list":{"reached":[],)"),
+              std::string::npos)
         << answer;
     EXPECT_EQ(HEAD, nullptr);
 }

@@ -181,15 +181,15 @@ struct ModelGraph {
     const std::array<std::uint32_t, 3>& pointers;
 
     // A link to a node deleted by then leads nowhere.
-    bool exists(Id id) const { return nodes.count(id) == 1; }
-    Id next(Id id) const { return nodes.at(id).next; }
-    Id prev(Id id) const { return nodes.at(id).prev; }
+    [[nodiscard]] bool exists(Id id) const { return nodes.count(id) == 1; }
+    [[nodiscard]] Id next(Id id) const { return nodes.at(id).next; }
+    [[nodiscard]] Id prev(Id id) const { return nodes.at(id).prev; }
     static std::uint32_t number(Id id) { return id; }
-    std::int32_t value(Id id) const { return values.at(id); }
-    Id head() const { return pointers[0]; }
-    Id tail() const { return pointers[1]; }
-    Id temp() const { return pointers[2]; }
-    std::size_t alive() const { return nodes.size(); }
+    [[nodiscard]] std::int32_t value(Id id) const { return values.at(id); }
+    [[nodiscard]] Id head() const { return pointers[0]; }
+    [[nodiscard]] Id tail() const { return pointers[1]; }
+    [[nodiscard]] Id temp() const { return pointers[2]; }
+    [[nodiscard]] std::size_t alive() const { return nodes.size(); }
     template <typename Visit>
     void forEachAlive(Visit visit) const {
         for (const auto& node : nodes) visit(node.first);
