@@ -69,13 +69,15 @@ std::string node(int number, int value, const char* next, const char* prev, cons
            R"(,"step":)" + step + "}";
 }
 
-TEST_F(PageRun, AnswersWithTheListAfterTheCommand) {
+TEST_F(PageRun, AnswersACommandAndGivesTheListAfterIt) {
     EXPECT_EQ(run({"kanan 40", "kiri 7"}),
-              R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null,)"
-              R"("list":{"reached":[)" +
-                  node(2, 7, "1", "null", "0") + "," + node(1, 40, "null", "2", "1") +
+              R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null})");
+    EXPECT_EQ(explorer::Page::list(),
+              R"({"reached":[)" + node(2, 7, "1", "null", "0") + "," +
+                  node(1, 40, "null", "2", "1") +
                   R"(],"reachedLeftOut":0,"others":[],"othersLeftOut":0,)"
-                  R"("head":2,"tail":1,"temp":2}})");
+                  R"("head":{"number":2,"value":7},"tail":{"number":1,"value":40},)"
+                  R"("temp":{"number":2,"value":7}})");
 }
 
 TEST_F(PageRun, GivesWhatTheOperationsPrint) {
@@ -98,12 +100,12 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
         {"jejak nyala", "Kata berlebih setelah perintah jejak: nyala"},
         {"kanan " + std::string(251, '1'), "Baris lebih dari 256 karakter, tidak dibaca"},
     };
-    const std::string before = run({"kanan 1"});
-    const std::string list = before.substr(before.find(R"("list")"));
+    run({"kanan 1"});
+    const std::string list = explorer::Page::list();
     for (const auto& c : cases) {
         const std::string answer = run({c.line.c_str()});
         EXPECT_NE(answer.find(R"("refusal":")" + c.refusal + "\""), std::string::npos) << answer;
-        EXPECT_EQ(answer.substr(answer.find(R"("list")")), list) << c.line;
+        EXPECT_EQ(explorer::Page::list(), list) << c.line;
     }
 }
 
@@ -115,9 +117,11 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     const std::string linked = R"("others":[)" + node(3, 3, "1", "null", "null") + "]";
     const std::string steps[] = {
         R"({"number":1,"text":"node baru [3]","link":null,)",
-        apart + R"(,"othersLeftOut":0,"head":1,"tail":2,"temp":2})",
+        apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
+                R"("tail":{"number":2,"value":7},"temp":{"number":2,"value":7}})",
         R"({"number":2,"text":"temp = [3]","link":null,)",
-        apart + R"(,"othersLeftOut":0,"head":1,"tail":2,"temp":3})",
+        apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
+                R"("tail":{"number":2,"value":7},"temp":{"number":3,"value":3}})",
         R"({"number":3,"text":"[3].next = [40]","link":{"node":3,"field":"next","written":true},)",
         linked,
         R"({"number":4,"text":"[40].prev = [3]","link":{"node":1,"field":"prev","written":true},)",
@@ -136,8 +140,8 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
 }
 
 TEST_F(PageRun, ShowsBothEndsOfALongList) {
-    for (int i = 1; i <= 19; ++i) run({("kanan " + std::to_string(i)).c_str()});
-    const std::string answer = run({"kanan 20"});
+    for (int i = 1; i <= 20; ++i) run({("kanan " + std::to_string(i)).c_str()});
+    const std::string answer = explorer::Page::list();
 
     EXPECT_NE(answer.find(node(6, 6, "7", "5", "5") + "," + node(15, 15, "16", "14", "14")),
               std::string::npos)
@@ -146,12 +150,11 @@ TEST_F(PageRun, ShowsBothEndsOfALongList) {
 }
 
 TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {
-    const std::string answer = run({"jejak", "kanan 1", "keluar"});
-
-    EXPECT_NE(answer.find(R"("tracing":false,"ended":true,"trace":null,"list":{"reached":[],)"),
-              std::string::npos)
-        << answer;
-    EXPECT_EQ(HEAD, nullptr);
+    EXPECT_EQ(run({"jejak", "kanan 1", "keluar"}),
+              R"({"output":"","refusal":"","tracing":false,"ended":true,"trace":null})");
+    EXPECT_EQ(explorer::Page::list(),
+              R"({"reached":[],"reachedLeftOut":0,"others":[],"othersLeftOut":0,)"
+              R"("head":null,"tail":null,"temp":null})");
 }
 
 }  // namespace

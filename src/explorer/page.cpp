@@ -53,9 +53,14 @@ std::string quoted(std::string_view text) {
     return json + "\"";
 }
 
-// A node's number as a link or pointer: null for none.
+// A node's number as a link: null for none.
 std::string link(std::uint32_t number) {
     return number == 0 ? "null" : std::to_string(number);
+}
+
+std::string pointer(std::uint32_t number, std::int32_t value) {
+    if (number == 0) return "null";
+    return "{\"number\":" + std::to_string(number) + ",\"value\":" + std::to_string(value) + "}";
 }
 
 std::string json(const trace::NodeSnapshot& node) {
@@ -79,8 +84,9 @@ std::string json(const trace::Snapshot& list) {
            ",\"reachedLeftOut\":" + std::to_string(list.reachedLeftOut) +
            ",\"others\":" + json(list.others) +
            ",\"othersLeftOut\":" + std::to_string(list.othersLeftOut) +
-           ",\"head\":" + link(list.head) + ",\"tail\":" + link(list.tail) +
-           ",\"temp\":" + link(list.temp) + "}";
+           ",\"head\":" + pointer(list.head, list.headValue) +
+           ",\"tail\":" + pointer(list.tail, list.tailValue) +
+           ",\"temp\":" + pointer(list.temp, list.tempValue) + "}";
 }
 
 std::string json(const trace::Trace& trace) {
@@ -132,8 +138,11 @@ std::string Page::run(std::string_view line) {
     return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
-           ",\"trace\":" + (trace != nullptr ? json(*trace) : "null") +
-           ",\"list\":" + json(trace::snapshot()) + "}";
+           ",\"trace\":" + (trace != nullptr ? json(*trace) : "null") + "}";
+}
+
+std::string Page::list() {
+    return json(trace::snapshot());
 }
 
 }  // namespace explorer

@@ -22,20 +22,23 @@ public:
     //   "ended"    whether the command was keluar, which deletes every node
     //              and starts a new session;
     //   "trace"    null, unless the command was an operation run with the
-    //              trace on: then {"count": the number of steps,
-    //              "steps": [the shown steps, each {"number", "text",
-    //              "link": {"node", "field" ("next" or "prev"), "written"}
-    //              or null, "list": the list after it}], "lost": [names]};
-    //   "list"     the list after the command.
-    // A list is {"reached": [nodes from HEAD, at most the first 6 and the
-    // last 6], "reachedLeftOut", "others": [nodes HEAD does not reach, at
-    // most 6], "othersLeftOut", "head", "tail", "temp"}; a node is
-    // {"number", "value", "name", "next", "prev", "step"}, where a link or
-    // pointer is the number of the node it points to, or null, and "step"
-    // is null for a node HEAD does not reach. A line longer than
-    // kMaxLineLength is refused as in the console. Memory running out is a
-    // refusal too, and leaves the list as it was.
+    //              trace on: then {"count": the number of steps, "steps":
+    //              [the shown steps, each {"number", "text", "link":
+    //              {"node", "field" ("next" or "prev"), "written"} or null,
+    //              "list": the list after it}], "lost": [names]}.
+    // A line longer than kMaxLineLength is refused as in the console. Memory
+    // running out is a refusal too, and leaves the list as it was.
     std::string run(std::string_view line);
+
+    // The list as it is, as JSON: {"reached": [nodes from HEAD, at most the
+    // first 6 and the last 6], "reachedLeftOut", "others": [nodes HEAD does
+    // not reach, at most 6], "othersLeftOut", "head", "tail", "temp"}. A
+    // node is {"number", "value", "name", "next", "prev", "step"}: a link is
+    // the number of the node it points to, or null, and "step" is null for
+    // a node HEAD does not reach. A pointer is {"number", "value"} or null.
+    // It walks the whole list, so the page asks for it once for each
+    // drawing, not for each command.
+    static std::string list();
 
 private:
     Session session_{Session::Display::kPage};

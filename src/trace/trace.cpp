@@ -160,6 +160,7 @@ struct LiveGraph {
     static Id prev(Id id) { return id->prev.peek(); }
     static std::uint32_t number(Id id) { return id == nullptr ? 0 : id->entry.number; }
     static std::int32_t value(Id id) { return id->data; }
+    static std::int32_t pointedValue(Id id) { return id->data; }
     static Id head() { return HEAD; }
     static Id tail() { return TAIL; }
     static Id temp() { return ::temp; }
@@ -186,6 +187,11 @@ struct ModelGraph {
     [[nodiscard]] Id prev(Id id) const { return nodes.at(id).prev; }
     static std::uint32_t number(Id id) { return id; }
     [[nodiscard]] std::int32_t value(Id id) const { return values.at(id); }
+    // A pointer may be left at a node deleted by then; its value is known.
+    [[nodiscard]] std::int32_t pointedValue(Id id) const {
+        const auto value = values.find(id);
+        return value != values.end() ? value->second : 0;
+    }
     [[nodiscard]] Id head() const { return pointers[0]; }
     [[nodiscard]] Id tail() const { return pointers[1]; }
     [[nodiscard]] Id temp() const { return pointers[2]; }
@@ -218,6 +224,9 @@ Snapshot snapshotOf(const Graph& graph, const Names& name) {
     shot.head = graph.number(graph.head());
     shot.tail = graph.number(graph.tail());
     shot.temp = graph.number(graph.temp());
+    shot.headValue = shot.head != 0 ? graph.pointedValue(graph.head()) : 0;
+    shot.tailValue = shot.tail != 0 ? graph.pointedValue(graph.tail()) : 0;
+    shot.tempValue = shot.temp != 0 ? graph.pointedValue(graph.temp()) : 0;
 
     std::vector<NodeSnapshot> lastOnes;
     std::size_t count = 0;

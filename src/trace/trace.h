@@ -53,9 +53,12 @@ struct Snapshot {
     std::size_t reachedLeftOut = 0;  // left out after the first 6 of `reached`
     std::vector<NodeSnapshot> others;
     std::size_t othersLeftOut = 0;
-    std::uint32_t head = 0;
+    std::uint32_t head = 0;  // the number of the node HEAD points to, or 0
     std::uint32_t tail = 0;
     std::uint32_t temp = 0;
+    std::int32_t headValue = 0;  // the value of that node
+    std::int32_t tailValue = 0;
+    std::int32_t tempValue = 0;
 };
 
 // The list after one shown step, and the link that step wrote or read.
