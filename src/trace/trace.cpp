@@ -54,8 +54,10 @@ std::vector<Event> events;
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 // Nodes deleted during the recording: the id each had, by address (a
 // pointer left at a deleted node still names it), and the value each held.
-std::unordered_map<const Node*, NodeId> deletedAt;
-std::unordered_map<std::uint32_t, std::int32_t> deletedValues;
+// (Ordered maps: GCC 12 warns wrongly about an unordered one filled in a
+// destructor, in the sanitizers' build.)
+std::map<const Node*, NodeId> deletedAt;
+std::map<std::uint32_t, std::int32_t> deletedValues;
 // With snapshots: the nodes and pointers when the recording started.
 bool snapshotsWanted = false;
 std::map<std::uint32_t, ModelNode> startNodes;
@@ -412,8 +414,8 @@ Node::Node(std::int32_t value, Node* nextNode, Node* prevNode)
 Node::~Node() {
     if (trace::recording) {
         trace::note(trace::Event::Kind::kDeleted, *this);
-        trace::deletedAt[this] = {this, entry.number};
-        trace::deletedValues[entry.number] = data;
+        trace::deletedAt.insert_or_assign(this, trace::NodeId{this, entry.number});
+        trace::deletedValues.insert_or_assign(entry.number, data);
     }
     (entry.madeBefore != nullptr ? entry.madeBefore->entry.madeAfter : trace::firstMade) =
         entry.madeAfter;
