@@ -25,4 +25,5 @@ for input in 10 55 22 7 -1 abc ""; do
 done
 same antrian-jelajah $'kanan 40\nkiri 7\ncari 40\nfoo\ngambar\ntampil\nhapus\nkeluar\n'
 test -f /usr/share/doc/antrian/README.md
+test -f /usr/share/doc/antrian/antrian.html
 echo "package: $deb installs $bin/antrian and $bin/antrian-jelajah, which print what the build prints"

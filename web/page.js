@@ -53,7 +53,6 @@
         if (jawaban.refusal) tambahKeluaran('penolakan', jawaban.refusal);
         if (jawaban.ended) tambahKeluaran('', 'Selesai: semua node dihapus, sesi baru dimulai.');
         while (keluaran.childElementCount > KELUARAN_MAKS) keluaran.firstElementChild.remove();
-        keluaran.scrollTop = keluaran.scrollHeight;
     }
 
     function tambahKeluaran(kelas, teks) {
@@ -98,7 +97,12 @@
             : 'Operasi ini tanpa langkah.';
         mundur.disabled = langkahIni <= 0;
         maju.disabled = langkahIni >= jejak.steps.length - 1;
-        jejakOl.querySelector('[aria-current]')?.scrollIntoView({block: 'nearest'});
+        // The current step in view inside the list, without scrolling the page.
+        const ini = jejakOl.querySelector('[aria-current]');
+        if (ini && (ini.offsetTop < jejakOl.scrollTop ||
+                    ini.offsetTop + ini.offsetHeight > jejakOl.scrollTop + jejakOl.clientHeight)) {
+            jejakOl.scrollTop = ini.offsetTop - jejakOl.clientHeight / 2;
+        }
     }
 
     function pilihLangkah(i) {
@@ -288,6 +292,7 @@
             gambar(JSON.parse(modul.antrian()), null);
         }
         tulisJejak();
+        keluaran.scrollTop = keluaran.scrollHeight;
     }
 
     function jadwalkanGambar() {

@@ -1,0 +1,270 @@
+// The web page, build/web/antrian.html, in a real browser: Debian's Chromium,
+// headless, driven by playwright-core (which downloads no browser). The page
+// is opened from disk; every request for anything but the page itself is
+// refused and counted, and each test ends by checking that there were none,
+// and no error on the page. The tests find things by the page's testing
+// contract: accessible names, and data-value, data-step and data-pointer on
+// the drawing.
+//
+//   node --test page.test.mjs
+//   ANTRIAN_PAGE=path/to/antrian.html  the page (default: build/web's)
+//   CHROMIUM=path/to/chromium          the browser (default: /usr/bin/chromium)
+//   ANTRIAN_SCREENSHOT=path.png        where to save a screenshot (default:
+//                                      beside the page)
+
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, afterEach, before, test} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+let chromium;
+try {
+    ({chromium} = await import('playwright-core'));
+} catch {
+    throw new Error('playwright-core is missing: run `npm ci` in web/tests first');
+}
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pagePath = path.resolve(process.env.ANTRIAN_PAGE ?? path.join(here, '../../build/web/antrian.html'));
+const pageUrl = pathToFileURL(pagePath).href;
+const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
+
+let browser;
+let opened = [];  // {page, outside, errors} of each page the test opened
+
+before(async () => {
+    browser = await chromium.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        // As root, and with no network: no sandbox, and none of Chromium's
+        // own connections.
+        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync', '--disable-quic'],
+    });
+});
+
+after(async () => {
+    await browser?.close();
+});
+
+afterEach(async () => {
+    for (const {page, outside, errors} of opened) {
+        assert.deepEqual(outside, [], 'the page asked for something outside its file');
+        assert.deepEqual(errors, [], 'the page showed an error');
+        await page.context().close();
+    }
+    opened = [];
+});
+
+// Opens the page and waits until its command line is enabled.
+async function open(viewport = {width: 1280, height: 900}) {
+    const context = await browser.newContext({viewport});
+    const outside = [];
+    const errors = [];
+    await context.route('**/*', (route) => {
+        if (route.request().url() === pageUrl) return route.continue();
+        outside.push(route.request().url().slice(0, 100));
+        return route.abort();
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
+    });
+    page.on('requestfailed', (request) => {
+        if (request.url() !== pageUrl && !outside.includes(request.url().slice(0, 100))) {
+            outside.push(request.url().slice(0, 100));
+        }
+    });
+    opened.push({page, outside, errors});
+    await page.goto(pageUrl);
+    await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
+    return page;
+}
+
+async function run(page, ...lines) {
+    const input = page.getByRole('textbox', {name: 'Perintah'});
+    for (const line of lines) {
+        await input.fill(line);
+        await input.press('Enter');
+    }
+}
+
+// The drawn nodes, in the order drawn: [value, step] (step null where HEAD
+// does not reach the node).
+async function nodes(page) {
+    return page.$$eval('#gambar [data-value]:not([data-pointer])', (all) => all.map((n) => [
+        Number(n.dataset.value), n.dataset.step === undefined ? null : Number(n.dataset.step)]));
+}
+
+// Where HEAD, TAIL and temp point: the value, or 'null'.
+async function pointers(page) {
+    return page.$$eval('#gambar [data-pointer]', (all) =>
+        Object.fromEntries(all.map((p) => [p.dataset.pointer, p.dataset.value])));
+}
+
+async function traceSteps(page) {
+    return page.getByRole('list', {name: 'Jejak'}).getByRole('listitem').allTextContents();
+}
+
+async function currentStep(page) {
+    return page.$eval('#jejak [aria-current="step"]', (li) => li.textContent);
+}
+
+async function output(page) {
+    return page.getByRole('log', {name: 'Keluaran'}).textContent();
+}
+
+test('is ready within 300 ms of loading, with an empty list', async () => {
+    const page = await open();
+    const readyMs = Number(await page.evaluate(() => document.documentElement.dataset.siapMs));
+    console.log(`ready after ${readyMs} ms`);
+    assert.ok(readyMs < 300, `ready after ${readyMs} ms`);
+    assert.deepEqual(await nodes(page), []);
+    assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
+});
+
+test('draws the real nodes, their steps and the pointers after each command', async () => {
+    const page = await open();
+    await run(page, 'kanan 40', 'kanan 12', 'kiri 7');
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2]]);
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '7'});
+
+    // The buttons run the same commands.
+    await page.getByRole('spinbutton').fill('-5');
+    await page.getByRole('button', {name: 'kanan N'}).click();
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [-5, 3]]);
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '-5', temp: '-5'});
+});
+
+test('steps back and forth through a trace, drawing the list after each step', async () => {
+    const page = await open();
+    await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
+    assert.deepEqual(await traceSteps(page), [
+        'node baru [22]', 'temp = [22]', 'baca [7].next -> [40]', 'baca [7].next -> [40]',
+        'baca [40].next -> [12]', 'baca [40].next -> [12]', 'baca [12].next -> /',
+        '[22].prev = [12]', '[12].next = [22]', 'TAIL = [22]']);
+    assert.equal(await currentStep(page), 'TAIL = [22]');
+    assert.equal(await page.getByRole('button', {name: 'Maju'}).isDisabled(), true);
+
+    // Step 8: the new node is not linked in yet; its prev is what was written.
+    const back = page.getByRole('button', {name: 'Mundur'});
+    await back.click();
+    await back.click();
+    assert.equal(await currentStep(page), '[22].prev = [12]');
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [22, null]]);
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '22'});
+    assert.equal(await page.locator('#gambar .tulis').count() > 0, true, 'the written link stands out');
+
+    // The arrow keys step too, while the command line does not have the focus.
+    await back.focus();
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await currentStep(page), '[12].next = [22]');
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [22, 3]]);
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '22'});
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '22', temp: '22'});
+
+    // Back to the first step: the node is made, and nothing else has changed.
+    for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowLeft');
+    assert.equal(await currentStep(page), 'node baru [22]');
+    assert.equal(await back.isDisabled(), true);
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [22, null]]);
+    assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '12'});
+
+    // In the command line, the arrow keys move the cursor, not the step.
+    await page.getByRole('textbox', {name: 'Perintah'}).press('ArrowRight');
+    assert.equal(await currentStep(page), 'node baru [22]');
+
+    // Turned off, the trace is gone; each operation is drawn as it ends.
+    await run(page, 'jejak', 'kiri 1');
+    assert.deepEqual(await traceSteps(page), []);
+    assert.deepEqual(await nodes(page), [[1, 0], [7, 1], [40, 2], [12, 3], [22, 4]]);
+});
+
+test('refuses a line with the explorer\'s message, and changes nothing', async () => {
+    const page = await open();
+    await run(page, 'kanan 1');
+    const refusals = [
+        ['kanan 12abc', '"12abc" bukan bilangan bulat desimal'],
+        ['tambah 5', 'Perintah tidak dikenal: tambah. Ketik bantuan untuk daftar perintah.'],
+        ['kiri 1 2', 'Kata berlebih setelah perintah kiri: 2'],
+        ['cari', 'Perintah cari butuh satu angka, misalnya: cari 7'],
+        ['kanan 99999999999', '"99999999999" di luar rentang -2147483648 sampai 2147483647'],
+        ['kanan ' + '1'.repeat(300), 'Baris lebih dari 256 karakter, tidak dibaca'],
+    ];
+    for (const [line, message] of refusals) {
+        await run(page, line);
+        const refused = await page.locator('#keluaran .penolakan').last().textContent();
+        assert.equal(refused, message, line);
+        assert.deepEqual(await nodes(page), [[1, 0]], line);
+    }
+});
+
+test('shows what cari and tampil print, and hapus empties the list', async () => {
+    const page = await open();
+    await run(page, 'kanan 40', 'kanan 12', 'kiri 7', 'cari 12', 'cari 99', 'tampil');
+    const printed = await output(page);
+    assert.match(printed, /Data : 12 Lokasi 2 langkah didepan HEAD/);
+    assert.match(printed, /99 {2}Tidak ditemukan dalam Antrian /);
+    assert.match(printed, /Tampilan Antrian \n7 {2}40 {2}12 {5}Head : 7 dan Tail : 12/);
+
+    await run(page, 'jejak', 'hapus');
+    assert.deepEqual(await nodes(page), []);
+    assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
+    const steps = await traceSteps(page);
+    assert.equal(steps.at(-1), 'HEAD = /, TAIL = /, temp = /');
+    assert.equal(steps.filter((s) => s.startsWith('hapus node')).length, 3);
+});
+
+test('draws the first 6 and the last 6 of a list of more than 12 nodes', async () => {
+    const page = await open();
+    for (let i = 1; i <= 20; ++i) await run(page, `kanan ${i}`);
+    assert.deepEqual(await nodes(page), [
+        [1, 0], [2, 1], [3, 2], [4, 3], [5, 4], [6, 5],
+        [15, 14], [16, 15], [17, 16], [18, 17], [19, 18], [20, 19]]);
+    assert.match(await page.locator('#gambar').textContent(), /… 8 node tidak digambar …/);
+    assert.deepEqual(await pointers(page), {HEAD: '1', TAIL: '20', temp: '20'});
+});
+
+test('runs a command and draws it in under 16 ms, up to 12 nodes', async () => {
+    const page = await open();
+    const times = [];
+    for (let i = 1; i <= 12; ++i) {
+        await run(page, `kiri ${i}`);
+        times.push(Number(await page.evaluate(() => document.documentElement.dataset.waktuPerintahMs)));
+    }
+    console.log(`a command and its drawing, 1 to 12 nodes: ${times.join(', ')} ms`);
+    assert.ok(times.every((t) => t < 16), times.join(', '));
+});
+
+test('stays responsive with 200,000 nodes, its drawing bounded', async () => {
+    const page = await open();
+    const built = await page.evaluate(() => {
+        const start = performance.now();
+        for (let i = 0; i < 200000; ++i) window.antrian.jalankan('kiri 7');
+        return performance.now() - start;
+    });
+    await run(page, 'kiri 8');
+    const ms = Number(await page.evaluate(() => document.documentElement.dataset.waktuPerintahMs));
+    console.log(`200,000 kiri: ${built.toFixed(0)} ms; then a command and its drawing: ${ms} ms`);
+    assert.ok(ms < 100, `${ms} ms`);
+    assert.equal((await nodes(page)).length, 12);
+    assert.match(await page.locator('#gambar').textContent(), /… 199989 node tidak digambar …/);
+});
+
+test('fits a phone\'s narrow screen', async () => {
+    const page = await open({width: 390, height: 844});
+    await run(page, 'kanan 40', 'kanan 12', 'kanan 22', 'kiri -2147483648');
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.equal(overflow, 0);
+    assert.equal((await nodes(page)).length, 4);
+});
+
+test('saves a screenshot of a traced step', async () => {
+    const page = await open({width: 1280, height: 1000});
+    await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    await page.screenshot({path: screenshot, fullPage: true});
+    console.log(`screenshot: ${screenshot}`);
+});
