@@ -49,5 +49,6 @@ explorer=$build/antrian-jelajah
 check "$explorer" 3 $'kanan 1\nkiri 2\nfoo\nkanan 12abc\ngambar\ncari 2\nhapus\nkanan 3\nkiri 99999999999\ntampil\n'
 check "$explorer" 20 "$(for i in $(seq 20); do echo "kiri $i"; done; printf 'gambar\ncari 0\nkanan\nkeluar\n')"
 check "$explorer" 2 $'kanan 5\r\n\n  kiri  6 \ntampil lagi\nbantuan\n'
+check "$explorer" 4 $'jejak\nkanan 1\nkanan 2\nkiri 3\ncari 2\ntampil\nhapus\nkiri 4\n'
 
 echo "memcheck: $runs runs, no memory errors, nothing left allocated"
