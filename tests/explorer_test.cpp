@@ -139,6 +139,28 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     }
 }
 
+// Each step of `hapus` on 1, 2: a link read stands out as read; a node
+// deleted is gone from the list after its step, while HEAD still points at
+// it until clear() is done.
+TEST_F(PageRun, TracesReadsAndDeletions) {
+    const std::string answer = run({"kanan 1", "kanan 2", "jejak", "hapus"});
+    const std::string steps[] = {
+        R"({"number":1,"text":"baca [1].next -> [2]","link":{"node":1,"field":"next","written":false},)",
+        R"({"number":2,"text":"hapus node [1]","link":null,"list":{"reached":[],"reachedLeftOut":0,)"
+        R"("others":[)" +
+            node(2, 2, "null", "1", "null") +
+            R"(],"othersLeftOut":0,"head":{"number":1,"value":1},)",
+        R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /","link":null,"list":{"reached":[],)"
+        R"("reachedLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null}})",
+    };
+    std::size_t at = answer.find(R"("trace":{"count":5,"steps":[)");
+    ASSERT_NE(at, std::string::npos) << answer;
+    for (const std::string& part : steps) {
+        at = answer.find(part, at);
+        ASSERT_NE(at, std::string::npos) << "missing, in this order: " << part << "\n" << answer;
+    }
+}
+
 TEST_F(PageRun, ShowsBothEndsOfALongList) {
     for (int i = 1; i <= 20; ++i) run({("kanan " + std::to_string(i)).c_str()});
     const std::string answer = explorer::Page::list();

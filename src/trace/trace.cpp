@@ -385,10 +385,6 @@ Snapshot snapshot() {
     return snapshotOf(LiveGraph{}, Names{});
 }
 
-std::size_t nodesAlive() {
-    return alive;
-}
-
 }  // namespace trace
 
 Node::Node(std::int32_t value, Node* nextNode, Node* prevNode)

@@ -101,9 +101,6 @@ public:
     Trace finish();
 };
 
-// How many nodes are alive: made and not yet deleted, reachable or not.
-std::size_t nodesAlive();
-
 }  // namespace trace
 
 #endif  // ANTRIAN_TRACE_TRACE_H
