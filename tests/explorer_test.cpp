@@ -62,6 +62,21 @@ private:
     explorer::Page page_;
 };
 
+// Succeeds when `parts` stand in `text` in this order, the first after
+// `start`.
+::testing::AssertionResult HasInOrder(const std::string& text, const std::string& start,
+                                      std::initializer_list<std::string> parts) {
+    std::size_t at = text.find(start);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no " << start;
+    for (const std::string& part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos) {
+            return ::testing::AssertionFailure() << "missing, in this order: " << part;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The JSON of a list node.
 std::string node(int number, int value, const char* next, const char* prev, const char* step) {
     return R"({"number":)" + std::to_string(number) + R"(,"value":)" + std::to_string(value) +
@@ -115,28 +130,25 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
     const std::string apart = R"("others":[)" + node(3, 3, "null", "null", "null") + "]";
     const std::string linked = R"("others":[)" + node(3, 3, "1", "null", "null") + "]";
-    const std::string steps[] = {
-        R"({"number":1,"text":"node baru [3]","link":null,)",
-        apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
-                R"("tail":{"number":2,"value":7},"temp":{"number":2,"value":7}})",
-        R"({"number":2,"text":"temp = [3]","link":null,)",
-        apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
-                R"("tail":{"number":2,"value":7},"temp":{"number":3,"value":3}})",
-        R"({"number":3,"text":"[3].next = [40]","link":{"node":3,"field":"next","written":true},)",
-        linked,
-        R"({"number":4,"text":"[40].prev = [3]","link":{"node":1,"field":"prev","written":true},)",
-        node(1, 40, "2", "3", "0"),
-        R"({"number":5,"text":"HEAD = [3]","link":null,"list":{"reached":[)" +
-            node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
-            node(2, 7, "null", "1", "2") + R"(],"reachedLeftOut":0,"others":[],)",
-        R"("lost":[]})",
-    };
-    std::size_t at = answer.find(R"("trace":{"count":5,"steps":[)");
-    ASSERT_NE(at, std::string::npos) << answer;
-    for (const std::string& part : steps) {
-        at = answer.find(part, at);
-        ASSERT_NE(at, std::string::npos) << "missing, in this order: " << part << "\n" << answer;
-    }
+    EXPECT_TRUE(HasInOrder(
+        answer, R"("trace":{"count":5,"steps":[)",
+        {
+            R"({"number":1,"text":"node baru [3]","link":null,)",
+            apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
+                    R"("tail":{"number":2,"value":7},"temp":{"number":2,"value":7}})",
+            R"({"number":2,"text":"temp = [3]","link":null,)",
+            apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
+                    R"("tail":{"number":2,"value":7},"temp":{"number":3,"value":3}})",
+            R"({"number":3,"text":"[3].next = [40]","link":{"node":3,"field":"next","written":true},)",
+            linked,
+            R"({"number":4,"text":"[40].prev = [3]","link":{"node":1,"field":"prev","written":true},)",
+            node(1, 40, "2", "3", "0"),
+            R"({"number":5,"text":"HEAD = [3]","link":null,"list":{"reached":[)" +
+                node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
+                node(2, 7, "null", "1", "2") + R"(],"reachedLeftOut":0,"others":[],)",
+            R"("lost":[]})",
+        }))
+        << answer;
 }
 
 // Each step of `hapus` on 1, 2: a link read stands out as read; a node
@@ -144,21 +156,18 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
 // it until clear() is done.
 TEST_F(PageRun, TracesReadsAndDeletions) {
     const std::string answer = run({"kanan 1", "kanan 2", "jejak", "hapus"});
-    const std::string steps[] = {
-        R"({"number":1,"text":"baca [1].next -> [2]","link":{"node":1,"field":"next","written":false},)",
-        R"({"number":2,"text":"hapus node [1]","link":null,"list":{"reached":[],"reachedLeftOut":0,)"
-        R"("others":[)" +
-            node(2, 2, "null", "1", "null") +
-            R"(],"othersLeftOut":0,"head":{"number":1,"value":1},)",
-        R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /","link":null,"list":{"reached":[],)"
-        R"("reachedLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null}})",
-    };
-    std::size_t at = answer.find(R"("trace":{"count":5,"steps":[)");
-    ASSERT_NE(at, std::string::npos) << answer;
-    for (const std::string& part : steps) {
-        at = answer.find(part, at);
-        ASSERT_NE(at, std::string::npos) << "missing, in this order: " << part << "\n" << answer;
-    }
+    EXPECT_TRUE(HasInOrder(
+        answer, R"("trace":{"count":5,"steps":[)",
+        {
+            R"({"number":1,"text":"baca [1].next -> [2]","link":{"node":1,"field":"next","written":false},)",
+            R"({"number":2,"text":"hapus node [1]","link":null,"list":{"reached":[],"reachedLeftOut":0,)"
+            R"("others":[)" +
+                node(2, 2, "null", "1", "null") +
+                R"(],"othersLeftOut":0,"head":{"number":1,"value":1},)",
+            R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /","link":null,"list":{"reached":[],)"
+            R"("reachedLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null}})",
+        }))
+        << answer;
 }
 
 TEST_F(PageRun, ShowsBothEndsOfALongList) {
