@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace trace {
 
@@ -41,6 +42,11 @@ Node* firstMade = nullptr;
 Node* lastMade = nullptr;
 std::uint32_t nodesMade = 0;
 std::size_t alive = 0;
+
+template <typename Visit>
+void forEachAlive(Visit visit) {
+    for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) visit(node);
+}
 
 // A node in the model of the list that a recording's events are replayed
 // on, to see the list after each step.
@@ -105,9 +111,7 @@ std::int32_t valueOf(const NodeId& id) {
 class Names {
 public:
     Names() {
-        for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) {
-            ++holding_[node->data];
-        }
+        forEachAlive([&](const Node* node) { ++holding_[node->data]; });
         for (const auto& deleted : deletedValues) ++holding_[deleted.second];
     }
 
@@ -169,9 +173,7 @@ struct LiveGraph {
     static std::size_t alive() { return trace::alive; }
     template <typename Visit>
     static void forEachAlive(Visit visit) {
-        for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) {
-            visit(node);
-        }
+        trace::forEachAlive(visit);
     }
 };
 
@@ -268,16 +270,14 @@ Snapshot snapshotOf(const Graph& graph, const Names& name) {
 // a link to a deleted node or a ring of links cannot lead it astray.
 std::vector<NodeId> lostNodes() {
     std::unordered_set<const Node*> unreached;
-    for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) {
-        unreached.insert(node);
-    }
+    forEachAlive([&](const Node* node) { unreached.insert(node); });
     for (const Node* node = HEAD; node != nullptr && unreached.erase(node) == 1;
          node = node->next.peek()) {
     }
     std::vector<NodeId> lost;
-    for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) {
+    forEachAlive([&](const Node* node) {
         if (unreached.count(node) == 1) lost.push_back({node, node->entry.number});
-    }
+    });
     return lost;
 }
 
