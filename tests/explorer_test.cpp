@@ -115,11 +115,12 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
         {"jejak nyala", "Kata berlebih setelah perintah jejak: nyala"},
         {"kanan " + std::string(251, '1'), "Baris lebih dari 256 karakter, tidak dibaca"},
     };
-    run({"kanan 1"});
+    run({"jejak", "kanan 1"});
     const std::string list = explorer::Page::list();
     for (const auto& c : cases) {
         const std::string answer = run({c.line.c_str()});
-        EXPECT_NE(answer.find(R"("refusal":")" + c.refusal + "\""), std::string::npos) << answer;
+        EXPECT_NE(answer.find(R"("refusal":")" + c.refusal + R"(",)"), std::string::npos) << answer;
+        EXPECT_NE(answer.find(R"("trace":null)"), std::string::npos) << answer;
         EXPECT_EQ(explorer::Page::list(), list) << c.line;
     }
 }

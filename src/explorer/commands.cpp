@@ -199,6 +199,7 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
 }
 
 std::string Session::run(std::string_view line) {
+    traced_ = false;
     if (line.size() > kMaxLineLength) return lineTooLong();
     const std::vector<std::string_view> words = splitWords(line);
     if (words.empty()) return "";
@@ -208,7 +209,6 @@ std::string Session::run(std::string_view line) {
 
     const std::string_view command = words.front();
     const bool forPage = display_ == Display::kPage;
-    traced_ = false;
     if (command == "gambar") {
         gambar(std::cout);
     } else if (command == "jejak") {
