@@ -173,7 +173,7 @@
         }
 
         // One row of boxes: `nodes` from index `dari` to `sampai`.
-        const barisKotak = (nodes, dari, sampai, terjangkau, awal, akhir) => {
+        const barisKotak = (nodes, dari, sampai, terjangkau, awal) => {
             const yKotak = y + ATAS;
             nodes.slice(dari, sampai).forEach((n, i) => {
                 const x = TEPI + i * (lebarKotak + JARAK);
@@ -230,7 +230,7 @@
                 y += 44;
             }
             for (let d = dari; d < sampai; d += perBaris) {
-                barisKotak(reached, d, Math.min(d + perBaris, sampai), true, d === 0, Math.min(d + perBaris, sampai) === reached.length);
+                barisKotak(reached, d, Math.min(d + perBaris, sampai), true, d === 0);
             }
         });
         if (reached.length === 0) {
@@ -244,7 +244,7 @@
             unsur('text', {x: 8, y: y + 28, class: 'rusak'}, svg, 'Tidak terjangkau dari HEAD:');
             y += 36;
             for (let d = 0; d < daftar.others.length; d += perBaris) {
-                barisKotak(daftar.others, d, Math.min(d + perBaris, daftar.others.length), false, false, false);
+                barisKotak(daftar.others, d, Math.min(d + perBaris, daftar.others.length), false, false);
             }
             if (daftar.othersLeftOut > 0) {
                 unsur('text', {x: 8, y: y + 20, class: 'kecil'}, svg, `… dan ${daftar.othersLeftOut} node lagi`);
