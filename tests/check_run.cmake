@@ -3,11 +3,14 @@
 #
 #   cmake -DINPUT=<file> [-DEXPECTED_OUT=<file>] [-DEXPECTED_ERR=<file>]
 #         -DEXPECTED_EXIT=<status> -DACTUAL=<path prefix> [-DDEADLINE=<seconds>]
-#         -P check_run.cmake -- <command> [<argument>...]
+#         [-DCPU_LIMIT=<seconds>] -P check_run.cmake -- <command> [<argument>...]
 #
 # A stream with no expected file is not checked. What the command wrote is
 # kept in <path prefix>.out and .err. A command still running after DEADLINE
-# seconds (10 by default) is killed and reported as hung. Files are compared
+# seconds (10 by default) is killed and reported as hung: a deadline finds a
+# hang, and is far beyond what any run needs on a busy machine. How fast a
+# command is, is bounded by CPU_LIMIT instead, in seconds of CPU time, which
+# a busy machine does not stretch (on a POSIX host only). Files are compared
 # as hex, because CMake reading them as text would drop the \r of the \r\n
 # line ends that a Windows program writes.
 
@@ -86,8 +89,14 @@ endif()
 # On a POSIX host the command may not write more than 64 MiB to a file (131072
 # of sh's 512-byte blocks): a program printing a list whose links run in a
 # circle is stopped at once, instead of filling the disk until the deadline.
+# With a CPU_LIMIT, the system stops it with SIGXCPU once it has used that
+# much CPU time.
 if(CMAKE_HOST_UNIX)
-    set(command sh -c "ulimit -f 131072 && exec \"$@\"" sh ${command})
+    set(limits "ulimit -f 131072")
+    if(CPU_LIMIT)
+        string(APPEND limits " && ulimit -St ${CPU_LIMIT}")
+    endif()
+    set(command sh -c "${limits} && exec \"$@\"" sh ${command})
 endif()
 
 execute_process(COMMAND ${command}
@@ -103,6 +112,8 @@ if(NOT status MATCHES "^-?[0-9]+$")
         set(status "hung: killed after ${DEADLINE} s")
     elseif(status MATCHES "SIGXFSZ")
         set(status "stopped after writing 64 MiB: does it print without end?")
+    elseif(status MATCHES "SIGXCPU")
+        set(status "stopped after ${CPU_LIMIT} s of CPU time: many times slower than it should be")
     endif()
     message(SEND_ERROR "${status}")
 elseif(NOT status EQUAL EXPECTED_EXIT)

@@ -11,12 +11,14 @@
 
 namespace {
 
-// Limits for the 100 MB line. The release build needs about 0.1 s; the
-// tests' builds are unoptimised or sanitized, and the time limit leaves them
-// room. A program that kept the line would need 100 MB at least: it runs
-// with 32 MB of address space, more than the explorer needs. (Not under
-// AddressSanitizer, which reserves far more address space than it uses.)
-constexpr double kLongLineSeconds = 3.0;
+// Limits for the 100 MB line. In CPU time, which a busy machine does not
+// stretch: the release build needs 0.07 s, the tests' builds (unoptimised,
+// sanitized, or with coverage) 0.3 s, and with libc++, which reads standard
+// input a character at a time, 1.3 s. A program that kept the line would
+// need 100 MB at least: it runs with 32 MB of address space, more than the
+// explorer needs. (Not under AddressSanitizer, which reserves far more
+// address space than it uses.)
+constexpr double kLongLineCpuSeconds = 5.0;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kLongLineKilobytes = 0;
 #elif defined(__has_feature)
@@ -60,7 +62,7 @@ TEST(ExplorerLongLine, IsRefusedQuicklyInLittleMemory) {
     EXPECT_EQ(run.err, "Baris lebih dari 256 karakter, tidak dibaca\n");
     EXPECT_NE(run.out.find("1     Head : 1 dan Tail : 1\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_LT(run.seconds, kLongLineSeconds);
+    EXPECT_LT(run.cpuSeconds, kLongLineCpuSeconds);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +25,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long the program may take to show its prompt, and to run to its end.
-// It needs milliseconds; a program still running at the deadline has hung.
+// It needs milliseconds, or a second for a line of 100 MB; a program still
+// running at the deadline has hung.
 constexpr std::chrono::seconds kPromptWait{5};
-constexpr std::chrono::seconds kDeadline{10};
+constexpr std::chrono::seconds kDeadline{30};
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -42,6 +44,16 @@ void openPipe(int (&ends)[2]) {
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The CPU time, user and system, of the children this process has waited for.
+double childrenCpuSeconds() {
+    rusage usage{};
+    check(getrusage(RUSAGE_CHILDREN, &usage) == 0, "getrusage");
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -142,6 +154,7 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
     check(spawned == 0, program.c_str());
 
     const Clock::time_point started = Clock::now();
+    const double cpuBefore = childrenCpuSeconds();
     ProgramRun run;
     int fds[2] = {out[0], err[0]};
     std::string* sinks[2] = {&run.out, &run.err};
@@ -162,7 +175,7 @@ ProgramRun runProgram(const std::string& program, const std::string& prompt,
     }
 
     const auto [status, killed] = reap(pid, started + kDeadline);
-    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    run.cpuSeconds = childrenCpuSeconds() - cpuBefore;  // this run's: its process is reaped
     run.hung = killed;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;

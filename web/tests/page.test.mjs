@@ -7,39 +7,29 @@
 // the drawing.
 //
 //   node --test page.test.mjs
-//   ANTRIAN_PAGE=path/to/antrian.html  the page (default: build/web's)
-//   CHROMIUM=path/to/chromium          the browser (default: /usr/bin/chromium)
+//   ANTRIAN_PAGE, CHROMIUM             as in browser.mjs
 //   ANTRIAN_SCREENSHOT=path.png        where to save a screenshot (default:
 //                                      beside the page)
+//
+// Speed is bounded in CPU time of the page's main thread, with wide
+// margins: a busy machine stretches the time on the clock, not the CPU time,
+// and a test must catch a change that makes the page many times slower, not
+// the machine's load. The times on the clock are printed, and measured on an
+// idle machine by page.bench.mjs.
 
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
-import {fileURLToPath, pathToFileURL} from 'node:url';
 
-let chromium;
-try {
-    ({chromium} = await import('playwright-core'));
-} catch {
-    throw new Error('playwright-core is missing: run `npm ci` in web/tests first');
-}
+import {commandMs, cpuMs, launch, open as openPage, pagePath, readyMs, run} from './browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const pagePath = path.resolve(process.env.ANTRIAN_PAGE ?? path.join(here, '../../build/web/antrian.html'));
-const pageUrl = pathToFileURL(pagePath).href;
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
 
 let browser;
 let opened = [];  // {page, outside, errors} of each page the test opened
 
 before(async () => {
-    browser = await chromium.launch({
-        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-        // As root, and with no network: no sandbox, and none of Chromium's
-        // own connections.
-        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-            '--disable-component-update', '--disable-sync', '--disable-quic'],
-    });
+    browser = await launch();
 });
 
 after(async () => {
@@ -56,37 +46,10 @@ afterEach(async () => {
 });
 
 // Opens the page and waits until its command line is enabled.
-async function open(viewport = {width: 1280, height: 900}) {
-    const context = await browser.newContext({viewport});
-    const outside = [];
-    const errors = [];
-    await context.route('**/*', (route) => {
-        if (route.request().url() === pageUrl) return route.continue();
-        outside.push(route.request().url().slice(0, 100));
-        return route.abort();
-    });
-    const page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => {
-        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
-    });
-    page.on('requestfailed', (request) => {
-        if (request.url() !== pageUrl && !outside.includes(request.url().slice(0, 100))) {
-            outside.push(request.url().slice(0, 100));
-        }
-    });
-    opened.push({page, outside, errors});
-    await page.goto(pageUrl);
-    await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
-    return page;
-}
-
-async function run(page, ...lines) {
-    const input = page.getByRole('textbox', {name: 'Perintah'});
-    for (const line of lines) {
-        await input.fill(line);
-        await input.press('Enter');
-    }
+async function open(viewport) {
+    const opening = await openPage(browser, viewport);
+    opened.push(opening);
+    return opening.page;
 }
 
 // The drawn nodes, in the order drawn: [value, step] (step null where HEAD
@@ -114,11 +77,14 @@ async function output(page) {
     return page.getByRole('log', {name: 'Keluaran'}).textContent();
 }
 
-test('is ready within 300 ms of loading, with an empty list', async () => {
-    const page = await open();
-    const readyMs = Number(await page.evaluate(() => document.documentElement.dataset.siapMs));
-    console.log(`ready after ${readyMs} ms`);
-    assert.ok(readyMs < 300, `ready after ${readyMs} ms`);
+test('is ready in little CPU time, with an empty list', async () => {
+    const opening = await openPage(browser);
+    opened.push(opening);
+    const {page, cdp} = opening;
+    // About 50 to 80 ms of CPU time, 70 to 170 ms on the clock.
+    const cpu = await cpuMs(cdp);
+    console.log(`ready after ${await readyMs(page)} ms, ${cpu.toFixed(0)} ms of CPU time`);
+    assert.ok(cpu < 1000, `${cpu.toFixed(0)} ms of CPU time before it was ready`);
     assert.deepEqual(await nodes(page), []);
     assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
 });
@@ -226,35 +192,49 @@ test('draws the first 6 and the last 6 of a list of more than 12 nodes', async (
     assert.deepEqual(await pointers(page), {HEAD: '1', TAIL: '20', temp: '20'});
 });
 
-// The first command after loading also does what is done once (laying out
-// the first text, compiling the script's paths): it is timed apart.
-test('runs a command and draws it in under 16 ms, up to 12 nodes', async () => {
-    const page = await open();
-    const timed = async (line) => {
-        await run(page, line);
-        return Number(await page.evaluate(() => document.documentElement.dataset.waktuPerintahMs));
-    };
-    const first = await timed('kiri 0');
+// A command typed and its drawing take about 10 ms of CPU time, typing
+// included, with up to 12 nodes. The first command after loading also does
+// what is done once (laying out the first text, compiling the script's
+// paths): it is timed apart.
+test('runs a command and draws it in little CPU time, up to 12 nodes', async () => {
+    const opening = await openPage(browser);
+    opened.push(opening);
+    const {page, cdp} = opening;
+    await run(page, 'kiri 0');
+    const first = await commandMs(page);
     await run(page, 'hapus');
     const times = [];
-    for (let i = 1; i <= 12; ++i) times.push(await timed(`kiri ${i}`));
-    console.log(`the first command: ${first} ms; then a command and its drawing, 1 to 12 nodes: ${times.join(', ')} ms`);
-    assert.ok(times.every((t) => t < 16), times.join(', '));
+    const cpuBefore = await cpuMs(cdp);
+    for (let i = 1; i <= 12; ++i) {
+        await run(page, `kiri ${i}`);
+        times.push(await commandMs(page));
+    }
+    const cpuEach = (await cpuMs(cdp) - cpuBefore) / 12;
+    console.log(`the first command: ${first} ms; then a command and its drawing, 1 to 12 nodes: ` +
+        `${times.join(', ')} ms; ${cpuEach.toFixed(1)} ms of CPU time each, typing included`);
+    assert.ok(cpuEach < 40, `${cpuEach.toFixed(1)} ms of CPU time for each command`);
 });
 
+// The console's 200,000 commands take about 1.5 s; then one typed takes
+// about 50 ms of CPU time, its drawing bounded to 12 nodes.
 test('stays responsive with 200,000 nodes, its drawing bounded', async () => {
-    const page = await open();
+    const opening = await openPage(browser);
+    opened.push(opening);
+    const {page, cdp} = opening;
     const built = await page.evaluate(() => {
         const start = performance.now();
         for (let i = 0; i < 200000; ++i) window.antrian.jalankan('kiri 7');
         return performance.now() - start;
     });
+    await run(page, 'kiri 7');
+    const cpuBefore = await cpuMs(cdp);
     await run(page, 'kiri 8');
-    const ms = Number(await page.evaluate(() => document.documentElement.dataset.waktuPerintahMs));
-    console.log(`200,000 kiri: ${built.toFixed(0)} ms; then a command and its drawing: ${ms} ms`);
-    assert.ok(ms < 100, `${ms} ms`);
+    const cpu = await cpuMs(cdp) - cpuBefore;
+    console.log(`200,000 kiri: ${built.toFixed(0)} ms; then a command and its drawing: ` +
+        `${await commandMs(page)} ms, ${cpu.toFixed(1)} ms of CPU time`);
+    assert.ok(cpu < 500, `${cpu.toFixed(1)} ms of CPU time`);
     assert.equal((await nodes(page)).length, 12);
-    assert.match(await page.locator('#gambar').textContent(), /… 199989 node tidak digambar …/);
+    assert.match(await page.locator('#gambar').textContent(), /… 199990 node tidak digambar …/);
 });
 
 test('fits a phone\'s narrow screen', async () => {

@@ -1,0 +1,85 @@
+// The page in Debian's Chromium, headless, driven by playwright-core (which
+// downloads no browser): what the page's tests and its benchmark share.
+//
+//   ANTRIAN_PAGE=path/to/antrian.html  the page (default: build/web's)
+//   CHROMIUM=path/to/chromium          the browser (default: /usr/bin/chromium)
+
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+let chromium;
+try {
+    ({chromium} = await import('playwright-core'));
+} catch {
+    throw new Error('playwright-core is missing: run `npm ci` in web/tests first');
+}
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const pagePath = path.resolve(process.env.ANTRIAN_PAGE ?? path.join(here, '../../build/web/antrian.html'));
+const pageUrl = pathToFileURL(pagePath).href;
+
+export function launch() {
+    return chromium.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        // As root, and with no network: no sandbox, and none of Chromium's
+        // own connections.
+        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync', '--disable-quic'],
+    });
+}
+
+// Opens the page in a context of its own and waits until its command line
+// is enabled. Every request for anything but the page itself is refused and
+// noted in `outside`; every error or warning the page shows, in `errors`.
+export async function open(browser, viewport = {width: 1280, height: 900}) {
+    const context = await browser.newContext({viewport});
+    const outside = [];
+    const errors = [];
+    await context.route('**/*', (route) => {
+        if (route.request().url() === pageUrl) return route.continue();
+        outside.push(route.request().url().slice(0, 100));
+        return route.abort();
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
+    });
+    page.on('requestfailed', (request) => {
+        if (request.url() !== pageUrl && !outside.includes(request.url().slice(0, 100))) {
+            outside.push(request.url().slice(0, 100));
+        }
+    });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(pageUrl);
+    await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
+    return {page, outside, errors, cdp};
+}
+
+// The CPU time, in ms, that the page's main thread has used so far: its
+// script, style, layout and painting. Unlike the time on the clock, a busy
+// machine does not stretch it.
+export async function cpuMs(cdp) {
+    const {metrics} = await cdp.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+}
+
+// Types each line into the command line and presses Enter.
+export async function run(page, ...lines) {
+    const input = page.getByRole('textbox', {name: 'Perintah'});
+    for (const line of lines) {
+        await input.fill(line);
+        await input.press('Enter');
+    }
+}
+
+// The figures the page notes on <html>: when it was ready, in ms after it
+// began to load, and how long the last command and its drawing took.
+export async function readyMs(page) {
+    return Number(await page.evaluate(() => document.documentElement.dataset.siapMs));
+}
+
+export async function commandMs(page) {
+    return Number(await page.evaluate(() => document.documentElement.dataset.waktuPerintahMs));
+}
