@@ -4,7 +4,10 @@
 // page. (Whole traces of the real operations are checked by the explorer's
 // command scripts, and the page itself in a browser.)
 
+#include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -14,6 +17,33 @@
 #include "explorer/page.h"
 #include "list.h"
 #include "trace/trace.h"
+
+// This test's allocator, which can be told to fail as when memory runs out.
+namespace {
+std::size_t failingSize = 0;  // the size of the next allocation to fail, or 0
+
+// Fails the next allocation of `size` bytes.
+void failNextAllocationOf(std::size_t size) {
+    failingSize = size;
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size == failingSize) {
+        failingSize = 0;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -77,22 +107,34 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-// The JSON of a list node.
-std::string node(int number, int value, const char* next, const char* prev, const char* step) {
+// The JSON of a list node: its links and its step as JSON (a number, or
+// null), and `flags` the values of "deleted", "lost" and "prevMismatch".
+std::string node(int number, int value, const char* next, const char* prev, const char* step,
+                 const char* flags = "false,false,false") {
+    const std::string flag(flags);
+    const std::size_t first = flag.find(',');
+    const std::size_t second = flag.find(',', first + 1);
     return R"({"number":)" + std::to_string(number) + R"(,"value":)" + std::to_string(value) +
            R"(,"name":"[)" + std::to_string(value) + R"(]","next":)" + next + R"(,"prev":)" + prev +
-           R"(,"step":)" + step + "}";
+           R"(,"step":)" + step + R"(,"deleted":)" + flag.substr(0, first) + R"(,"lost":)" +
+           flag.substr(first + 1, second - first - 1) + R"(,"prevMismatch":)" +
+           flag.substr(second + 1) + "}";
+}
+
+// The JSON of a pointer to a node, or null.
+std::string pointer(int number, int value) {
+    return R"({"number":)" + std::to_string(number) + R"(,"value":)" + std::to_string(value) +
+           R"(,"name":"[)" + std::to_string(value) + R"(]"})";
 }
 
 TEST_F(PageRun, AnswersACommandAndGivesTheListAfterIt) {
     EXPECT_EQ(run({"kanan 40", "kiri 7"}),
               R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null})");
     EXPECT_EQ(explorer::Page::list(),
-              R"({"reached":[)" + node(2, 7, "1", "null", "0") + "," +
-                  node(1, 40, "null", "2", "1") +
-                  R"(],"reachedLeftOut":0,"others":[],"othersLeftOut":0,)"
-                  R"("head":{"number":2,"value":7},"tail":{"number":1,"value":40},)"
-                  R"("temp":{"number":2,"value":7}})");
+              R"({"chain":[)" + node(2, 7, "1", "null", "0") + "," + node(1, 40, "null", "2", "1") +
+                  R"(],"chainLeftOut":0,"others":[],"othersLeftOut":0,"head":)" + pointer(2, 7) +
+                  R"(,"tail":)" + pointer(1, 40) + R"(,"temp":)" + pointer(2, 7) +
+                  R"(,"undrawn":{}})");
 }
 
 TEST_F(PageRun, GivesWhatTheOperationsPrint) {
@@ -103,7 +145,9 @@ TEST_F(PageRun, GivesWhatTheOperationsPrint) {
               std::string::npos);
 }
 
-// The same refusals as the console's, the list left as it was.
+// The same refusals as the console's, the list left as it was. A line that
+// is not ASCII, or holds a backslash or a control character, stays valid
+// JSON, its bytes as they were.
 TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
     const struct {
         std::string line;
@@ -112,6 +156,10 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
         {"kanan 12abc", R"(\"12abc\" bukan bilangan bulat desimal)"},
         {"tambah 5", "Perintah tidak dikenal: tambah. Ketik bantuan untuk daftar perintah."},
         {"kiri 1\x01", R"(\"1\u0001\" bukan bilangan bulat desimal)"},
+        {"kiri 2\r3", "Kata berlebih setelah perintah kiri: 3"},
+        {"kanan \xC3\xA9\\\"", R"(\")"
+                               "\xC3\xA9"
+                               R"(\\\"\" bukan bilangan bulat desimal)"},
         {"jejak nyala", "Kata berlebih setelah perintah jejak: nyala"},
         {"kanan " + std::string(251, '1'), "Baris lebih dari 256 karakter, tidak dibaca"},
     };
@@ -125,52 +173,89 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
     }
 }
 
-// Each step of `kiri 3` on 40, 7, with the list after it: the new node
-// stands apart, unreached, until HEAD moves to it.
+// Each step of `kiri 3` on 40, 7, with what it changed and the list after
+// it: the new node stands apart, new and not lost, until HEAD moves to it;
+// 40's prev, written before HEAD moves, points back to the node being
+// linked in before it, and is no mismatch.
 TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
+    const std::string chain =
+        R"({"chain":[)" + node(1, 40, "2", "null", "0") + "," + node(2, 7, "null", "1", "1") + "]";
     const std::string apart = R"("others":[)" + node(3, 3, "null", "null", "null") + "]";
     const std::string linked = R"("others":[)" + node(3, 3, "1", "null", "null") + "]";
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
         {
-            R"({"number":1,"text":"node baru [3]","link":null,)",
-            apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
-                    R"("tail":{"number":2,"value":7},"temp":{"number":2,"value":7}})",
-            R"({"number":2,"text":"temp = [3]","link":null,)",
-            apart + R"(,"othersLeftOut":0,"head":{"number":1,"value":40},)"
-                    R"("tail":{"number":2,"value":7},"temp":{"number":3,"value":3}})",
-            R"({"number":3,"text":"[3].next = [40]","link":{"node":3,"field":"next","written":true},)",
+            R"({"number":1,"text":"node baru [3]","change":{"kind":"made","node":3},"list":)" +
+                chain,
+            apart + R"(,"othersLeftOut":0,"head":)" + pointer(1, 40) + R"(,"tail":)" +
+                pointer(2, 7) + R"(,"temp":)" + pointer(2, 7),
+            R"({"number":2,"text":"temp = [3]","change":{"kind":"pointers","pointers":["temp"]},)",
+            R"("temp":)" + pointer(3, 3),
+            R"({"number":3,"text":"[3].next = [40]","change":{"kind":"written","node":3,"field":"next"},)",
             linked,
-            R"({"number":4,"text":"[40].prev = [3]","link":{"node":1,"field":"prev","written":true},)",
+            R"({"number":4,"text":"[40].prev = [3]","change":{"kind":"written","node":1,"field":"prev"},)",
             node(1, 40, "2", "3", "0"),
-            R"({"number":5,"text":"HEAD = [3]","link":null,"list":{"reached":[)" +
+            R"({"number":5,"text":"HEAD = [3]","change":{"kind":"pointers","pointers":["HEAD"]},)"
+            R"("list":{"chain":[)" +
                 node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
-                node(2, 7, "null", "1", "2") + R"(],"reachedLeftOut":0,"others":[],)",
+                node(2, 7, "null", "1", "2") + R"(],"chainLeftOut":0,"others":[],)",
             R"("lost":[]})",
         }))
         << answer;
 }
 
-// Each step of `hapus` on 1, 2: a link read stands out as read; a node
-// deleted is gone from the list after its step, while HEAD still points at
-// it until clear() is done.
+const char* const kEmptyAfterClear =
+    R"("change":{"kind":"pointers","pointers":["HEAD","TAIL","temp"]},"list":{"chain":[],)"
+    R"("chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
+    R"("undrawn":{}}})";
+
+// Each step of `hapus` on 1, 2: a link read is marked as read; a node
+// deleted stays, marked, while HEAD still points at it until clear() is
+// done, and with it the node after it.
 TEST_F(PageRun, TracesReadsAndDeletions) {
     const std::string answer = run({"kanan 1", "kanan 2", "jejak", "hapus"});
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
         {
-            R"({"number":1,"text":"baca [1].next -> [2]","link":{"node":1,"field":"next","written":false},)",
-            R"({"number":2,"text":"hapus node [1]","link":null,"list":{"reached":[],"reachedLeftOut":0,)"
-            R"("others":[)" +
-                node(2, 2, "null", "1", "null") +
-                R"(],"othersLeftOut":0,"head":{"number":1,"value":1},)",
-            R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /","link":null,"list":{"reached":[],)"
-            R"("reachedLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null}})",
+            R"({"number":1,"text":"baca [1].next -> [2]","change":{"kind":"read","node":1,"field":"next"},)",
+            R"({"number":2,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
+                node(1, 1, "2", "null", "null", "true,false,false") + "," +
+                node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
+            R"("head":)" + pointer(1, 1),
+            R"({"number":4,"text":"hapus node [2]","change":{"kind":"deleted","node":2},"list":{"chain":[)" +
+                node(1, 1, "2", "null", "null", "true,false,false") + "," +
+                node(2, 2, "null", "1", "null", "true,false,false") + "]",
+            R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /",)",
+            kEmptyAfterClear,
         }))
         << answer;
 }
 
+// A learner's kind of fault, made by hand between two commands: 12 cut off
+// from HEAD's chain, and 40's prev pointing at it, which does not point
+// back, as 12's prev points at 40, which does not point on to it. After an
+// operation, a node HEAD does not reach is lost.
+TEST_F(PageRun, MarksLostNodesAndPrevsThatDoNotPointBack) {
+    run({"kanan 40", "kanan 12", "kiri 7"});
+    Node* const forty = HEAD->next;
+    Node* const twelve = forty->next;
+    forty->next = nullptr;
+    forty->prev = twelve;
+    EXPECT_EQ(explorer::Page::list(), R"({"chain":[)" + node(3, 7, "1", "null", "0") + "," +
+                                          node(1, 40, "null", "2", "1", "false,false,true") +
+                                          R"(],"chainLeftOut":0,"others":[)" +
+                                          node(2, 12, "null", "1", "null", "false,true,true") +
+                                          R"(],"othersLeftOut":0,"head":)" + pointer(3, 7) +
+                                          R"(,"tail":)" + pointer(2, 12) + R"(,"temp":)" +
+                                          pointer(3, 7) + R"(,"undrawn":{}})");
+    forty->next = twelve;
+    forty->prev = HEAD;
+}
+
+// Of 20 nodes, the first 6 and the last 6, with the names of the nodes
+// their links lead to among those left out; a list sound across the gap
+// has no prev that does not point back.
 TEST_F(PageRun, ShowsBothEndsOfALongList) {
     for (int i = 1; i <= 20; ++i) run({("kanan " + std::to_string(i)).c_str()});
     const std::string answer = explorer::Page::list();
@@ -178,15 +263,36 @@ TEST_F(PageRun, ShowsBothEndsOfALongList) {
     EXPECT_NE(answer.find(node(6, 6, "7", "5", "5") + "," + node(15, 15, "16", "14", "14")),
               std::string::npos)
         << answer;
-    EXPECT_NE(answer.find(R"("reachedLeftOut":8,)"), std::string::npos);
+    EXPECT_NE(answer.find(R"("chainLeftOut":8,)"), std::string::npos);
+    EXPECT_NE(answer.find(R"("undrawn":{"7":"[7]","14":"[14]"}})"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find(R"("prevMismatch":true)"), std::string::npos);
 }
 
 TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {
     EXPECT_EQ(run({"jejak", "kanan 1", "keluar"}),
               R"({"output":"","refusal":"","tracing":false,"ended":true,"trace":null})");
     EXPECT_EQ(explorer::Page::list(),
-              R"({"reached":[],"reachedLeftOut":0,"others":[],"othersLeftOut":0,)"
-              R"("head":null,"tail":null,"temp":null})");
+              R"({"chain":[],"chainLeftOut":0,"others":[],"othersLeftOut":0,)"
+              R"("head":null,"tail":null,"temp":null,"undrawn":{}})");
+}
+
+// Memory running out for a node: the line is refused with the console's
+// message, and the list is as it was, with the trace on or off.
+TEST_F(PageRun, RefusesACommandWhenMemoryRunsOut) {
+    for (const char* line : {"kanan 5", "kiri 5"}) {
+        run({"kanan 1"});
+        const std::string list = explorer::Page::list();
+        failNextAllocationOf(sizeof(Node));
+        EXPECT_EQ(run({line}),
+                  R"({"output":"","refusal":"Memori tidak cukup untuk menambah data ke Antrian",)"
+                  R"("tracing":false,"ended":false,"trace":null})");
+        EXPECT_EQ(explorer::Page::list(), list) << line;
+        clear();
+    }
+    run({"jejak"});
+    failNextAllocationOf(sizeof(Node));
+    EXPECT_NE(run({"kanan 5"}).find(R"("refusal":"Memori tidak cukup)"), std::string::npos);
+    EXPECT_EQ(HEAD, nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The page's script. It only renders: each command line goes to the
-// explorer's C++ code (src/explorer/page.h, compiled to WebAssembly), which
-// runs it on the real list and answers in JSON with what it printed, any
-// refusal and the trace; the list itself, bounded as in the console, comes
-// from the same code. This script draws that list as SVG, lists the trace
-// and steps through it.
+// The page's script: its controls. Each command line goes to the explorer's
+// C++ code (src/explorer/page.h, compiled to WebAssembly), which runs it on
+// the real list and answers in JSON with what it printed, any refusal and
+// the trace; the list itself, bounded as in the console, comes from the
+// same code. Where each shape of the drawing goes is layout.js's; this
+// script makes the SVG of those shapes, lists the trace and steps through
+// it.
 'use strict';
 
 (() => {
@@ -11,22 +12,25 @@
     // line. The page hands it no more than this, so that a huge paste never
     // reaches the module whole; a line cut here is still over 256.
     const KIRIMAN_MAKS = 4096;
-    // What the output panel keeps: the latest lines.
+    // What the output panel keeps: the latest entries.
     const KELUARAN_MAKS = 400;
 
     const $ = (id) => document.getElementById(id);
     const perintah = $('perintah');
     const angka = $('angka');
     const svg = $('gambar');
+    const kanvas = $('kanvas');
     const jejakOl = $('jejak');
     const hilangUl = $('hilang');
-    const tanpaJejak = $('tanpa-jejak');
+    const keadaanJejak = $('keadaan-jejak');
+    const tombolJejak = $('tombol-jejak');
     const mundur = $('mundur');
     const maju = $('maju');
     const posisi = $('posisi');
     const keluaran = $('keluaran');
 
     let modul = null;       // the module's two functions, once it is ready
+    let menjejak = false;   // whether the trace is on
     let jejak = null;       // the trace of the last traced operation, or null
     let langkahIni = 0;     // the step shown, an index into jejak.steps
     let gambarTertunda = false;
@@ -36,6 +40,7 @@
     function jalankan(baris) {
         const jawaban = JSON.parse(modul.jalankan(baris.slice(0, KIRIMAN_MAKS)));
         tulisKeluaran(baris, jawaban);
+        menjejak = jawaban.tracing;
         if (jawaban.trace) {
             jejak = jawaban.trace;
             langkahIni = jejak.steps.length - 1;
@@ -49,7 +54,12 @@
 
     function tulisKeluaran(baris, jawaban) {
         tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
-        if (jawaban.output) tambahKeluaran('', jawaban.output.replace(/\n$/, ''));
+        const kata = baris.trim().split(/\s+/)[0];
+        if (kata === 'bantuan' && !jawaban.refusal) {
+            keluaran.append($('bantuan').content.firstElementChild.cloneNode(true));
+        } else if (jawaban.output) {
+            tambahKeluaran('', jawaban.output.replace(/\n$/, ''));
+        }
         if (jawaban.refusal) tambahKeluaran('penolakan', jawaban.refusal);
         if (jawaban.ended) tambahKeluaran('', 'Selesai: semua node dihapus, sesi baru dimulai.');
         while (keluaran.childElementCount > KELUARAN_MAKS) keluaran.firstElementChild.remove();
@@ -67,12 +77,16 @@
     function tulisJejak() {
         jejakOl.replaceChildren();
         hilangUl.replaceChildren();
-        tanpaJejak.hidden = jejak !== null;
+        tombolJejak.setAttribute('aria-pressed', String(menjejak));
         if (jejak === null) {
+            keadaanJejak.textContent = menjejak
+                ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
+                : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
             posisi.textContent = '';
             mundur.disabled = maju.disabled = true;
             return;
         }
+        keadaanJejak.textContent = menjejak ? '' : 'Jejak mati; ini langkah operasi terakhir yang dijejak.';
         let sebelumnya = 0;
         jejak.steps.forEach((langkah, i) => {
             const li = document.createElement('li');
@@ -93,7 +107,7 @@
         }
         const langkah = jejak.steps[langkahIni];
         posisi.textContent = langkah
-            ? `Langkah ${langkah.number} dari ${jejak.count}`
+            ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
         mundur.disabled = langkahIni <= 0;
         maju.disabled = langkahIni >= jejak.steps.length - 1;
@@ -106,7 +120,7 @@
     }
 
     function pilihLangkah(i) {
-        if (jejak === null || i < 0 || i >= jejak.steps.length) return;
+        if (jejak === null || i < 0 || i >= jejak.steps.length || i === langkahIni) return;
         langkahIni = i;
         gambarSekarang();
     }
@@ -114,171 +128,129 @@
     // --- The drawing ------------------------------------------------------
 
     const SVG_NS = 'http://www.w3.org/2000/svg';
-    const HURUF = 12;        // the width of a character at 20px, monospace
-    const TINGGI_KOTAK = 56;
-    const JARAK = 64;        // between two boxes: the next and prev arrows
-    const TEPI = 56;         // left of a row: the way in, or HEAD's null prev
-    const ATAS = 70;         // above a row of boxes: the pointers
 
     function unsur(nama, atribut, induk, teks) {
         const e = document.createElementNS(SVG_NS, nama);
-        for (const [k, v] of Object.entries(atribut)) e.setAttribute(k, v);
+        for (const [k, v] of Object.entries(atribut)) {
+            if (v !== undefined && v !== null && v !== false) e.setAttribute(k, v === true ? '' : v);
+        }
         if (teks !== undefined) e.textContent = teks;
         if (induk) induk.append(e);
         return e;
     }
 
-    // An arrow from (x1, y) to (x2, y), its head at x2.
-    function panah(induk, x1, x2, y, kelas) {
-        const g = unsur('g', kelas ? {class: kelas} : {}, induk);
-        unsur('line', {class: 'panah', x1, y1: y, x2: x2 - Math.sign(x2 - x1) * 8, y2: y}, g);
-        const s = Math.sign(x2 - x1);
-        unsur('polygon', {class: 'ujung', points: `${x2},${y} ${x2 - s * 12},${y - 6} ${x2 - s * 12},${y + 6}`}, g);
-        return g;
+    function tulisan(t, kelas, induk) {
+        return unsur('text', {x: t.x, y: t.y, 'text-anchor': t.anchor ?? 'start', class: kelas}, induk, t.teks);
     }
 
-    // How the link `field` of node `number` stands out at this step.
-    function sorotan(link, number, field) {
-        if (!link || link.node !== number || link.field !== field) return '';
-        return link.written ? 'tulis' : 'baca';
+    // A link or a pointer: its path, its head, its label and its "/".
+    function jalur(g, s) {
+        unsur('path', {d: s.d}, g);
+        unsur('polygon', {points: s.ujung}, g);
+        if (s.label) tulisan(s.label, 'label-penunjuk', g);
+        if (s.ujungTeks) tulisan(s.ujungTeks, 'ujung-teks', g);
     }
 
-    // Draws `daftar` (a list as Page::list gives it), with the link of
-    // `link` standing out.
-    function gambar(daftar, link) {
+    // Draws `daftar` (a list as Page::list gives it) to fit the room it
+    // has, with what `perubahan` did marked.
+    function gambar(daftar, perubahan) {
+        const sempit = !matchMedia('(min-width: 50rem)').matches;
+        const lebar = Math.max(kanvas.clientWidth - 4, 200);
+        const tinggi = sempit ? Math.max(innerHeight * 0.55, 200) : Math.max(kanvas.clientHeight - 4, 120);
+        const bentuk = tataLetak.tataPas(daftar, perubahan, lebar, tinggi);
         svg.replaceChildren();
-        const lebar = Math.max(svg.clientWidth || 0, 320);
-        const semua = [...daftar.reached, ...daftar.others];
-        const nama = new Map(semua.map((n) => [n.number, n.name]));
-        const namaDari = (number) => number === null ? '/' : (nama.get(number) ?? `#${number}`);
-        const panjang = Math.max(2, ...semua.map((n) => String(n.value).length));
-        const lebarKotak = panjang * HURUF + 24;
-        const perBaris = Math.max(1, Math.floor((lebar - TEPI - 40 + JARAK) / (lebarKotak + JARAK)));
-        const letak = new Map();   // number -> {x, y} of a drawn node's box
-        let y = 8;
-
-        // The pointers that point at no node drawn stand on a line of their own.
-        const penunjuk = [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp]];
-        const digambar = new Set(semua.map((n) => n.number));
-        const lepas = penunjuk.filter(([, p]) => p === null || !digambar.has(p.number));
-        if (lepas.length > 0) {
-            let x = 8;
-            for (const [namaP, p] of lepas) {
-                const g = unsur('g', {class: 'penunjuk', 'data-pointer': namaP, 'data-value': p ? p.value : 'null'}, svg);
-                const teks = p === null ? `${namaP} → /` : `${namaP} → ${namaDari(p.number)} (tidak digambar)`;
-                unsur('text', {x, y: y + 22}, g, teks);
-                x += teks.length * HURUF + 30;
-            }
-            y += 40;
+        for (const k of bentuk.kotak) {
+            const g = unsur('g', {
+                class: 'node', 'data-value': k.nilai, 'data-name': k.nama,
+                'data-step': k.langkah ?? undefined, 'data-deleted': k.dihapus,
+                'data-lost': k.hilang, 'data-changed': k.berubah,
+            }, svg);
+            unsur('rect', {x: k.x, y: k.y, width: k.w, height: k.h}, g);
+            unsur('text', {x: k.x + k.w / 2, y: k.y + 37, 'text-anchor': 'middle'}, g, String(k.nilai));
+            if (k.nomor) unsur('text', {class: 'nomor', x: k.x + k.w - 4, y: k.y + 14, 'text-anchor': 'end'}, g, k.nomor);
+            if (k.label) unsur('text', {class: 'label', x: k.x + k.w / 2, y: k.y + k.h + 20, 'text-anchor': 'middle'}, g, k.label);
         }
-
-        // One row of boxes: `nodes` from index `dari` to `sampai`.
-        const barisKotak = (nodes, dari, sampai, terjangkau, awal) => {
-            const yKotak = y + ATAS;
-            nodes.slice(dari, sampai).forEach((n, i) => {
-                const x = TEPI + i * (lebarKotak + JARAK);
-                letak.set(n.number, {x, y: yKotak});
-                const atribut = {class: 'node', 'data-value': n.value};
-                if (terjangkau) atribut['data-step'] = n.step;
-                const g = unsur('g', atribut, svg);
-                unsur('rect', {x, y: yKotak, width: lebarKotak, height: TINGGI_KOTAK}, g);
-                unsur('text', {x: x + lebarKotak / 2, y: yKotak + 36, 'text-anchor': 'middle'}, g, String(n.value));
-                const bawah = terjangkau ? `langkah ${n.step}` : `${n.name}`;
-                unsur('text', {class: 'kecil', x: x + lebarKotak / 2, y: yKotak + TINGGI_KOTAK + 22, 'text-anchor': 'middle'}, g, bawah);
-                if (!terjangkau) {
-                    unsur('text', {class: 'kecil ' + sorotan(link, n.number, 'next'), x: x + lebarKotak / 2, y: yKotak + TINGGI_KOTAK + 44, 'text-anchor': 'middle'}, g, `next → ${namaDari(n.next)}`);
-                    unsur('text', {class: 'kecil ' + sorotan(link, n.number, 'prev'), x: x + lebarKotak / 2, y: yKotak + TINGGI_KOTAK + 66, 'text-anchor': 'middle'}, g, `prev → ${namaDari(n.prev)}`);
-                    return;
-                }
-                // next, to the right: to the box after it, out of the row, or to null.
-                const xKanan = x + lebarKotak;
-                const yNext = yKotak + 18;
-                const terakhirDiBaris = i === sampai - dari - 1;
-                const kelasNext = sorotan(link, n.number, 'next');
-                if (n.next === null) {
-                    panah(svg, xKanan + 4, xKanan + 36, yNext, kelasNext);
-                    unsur('text', {x: xKanan + 42, y: yNext + 7, class: kelasNext}, svg, '/');
-                } else {
-                    panah(svg, xKanan + 4, terakhirDiBaris ? xKanan + 40 : xKanan + JARAK - 4, yNext, kelasNext);
-                }
-                // prev, to the left: an arrow only where it points back to the node before.
-                const yPrev = yKotak + 40;
-                const sebelum = dari + i > 0 ? nodes[dari + i - 1] : null;
-                const kelasPrev = sorotan(link, n.number, 'prev');
-                const kembali = awal && i === 0 ? n.prev === null : sebelum !== null && n.prev === sebelum.number;
-                const xKiri = i === 0 ? x - 44 : x - JARAK + 4;
-                if (!kembali) {
-                    unsur('text', {x: x - 30, y: yPrev + 7, class: 'rusak ' + kelasPrev}, svg, '?');
-                } else if (awal && i === 0) {
-                    unsur('text', {x: x - 52, y: yPrev + 7, class: kelasPrev}, svg, '/');
-                    panah(svg, x - 4, x - 36, yPrev, kelasPrev);
-                } else {
-                    panah(svg, x - 4, xKiri, yPrev, kelasPrev);
-                }
-                if (i === 0 && !awal) panah(svg, x - 44, x - 4, yNext, '');  // the way in
-            });
-            y = yKotak + TINGGI_KOTAK + (terjangkau ? 40 : 84);
-        };
-
-        // The nodes HEAD reaches, in rows; the first 6 and the last 6 apart.
-        const reached = daftar.reached;
-        const bagian = daftar.reachedLeftOut > 0 ? [[0, 6], [6, reached.length]] : [[0, reached.length]];
-        bagian.forEach(([dari, sampai], b) => {
-            if (b === 1) {
-                unsur('text', {x: TEPI, y: y + 28, class: 'kecil'}, svg,
-                    `… ${daftar.reachedLeftOut} node tidak digambar …`);
-                y += 44;
-            }
-            for (let d = dari; d < sampai; d += perBaris) {
-                barisKotak(reached, d, Math.min(d + perBaris, sampai), true, d === 0);
-            }
-        });
-        if (reached.length === 0) {
-            unsur('text', {x: 8, y: y + 28}, svg, 'Antrian kosong');
-            y += 44;
+        if (bentuk.celah) {
+            const c = bentuk.celah;
+            const g = unsur('g', {class: 'celah', 'data-gap': c.jumlah}, svg);
+            unsur('rect', {x: c.x, y: c.y, width: c.w, height: c.h}, g);
+            const t = unsur('text', {class: 'kecil', x: c.x + c.w / 2, 'text-anchor': 'middle'}, g);
+            unsur('tspan', {x: c.x + c.w / 2, y: c.y + 25}, t, c.teks[0]);
+            unsur('tspan', {x: c.x + c.w / 2, y: c.y + 45}, t, c.teks[1]);
         }
-
-        // Nodes alive that HEAD does not reach: a new node not yet linked in,
-        // or a lost one.
-        if (daftar.others.length > 0) {
-            unsur('text', {x: 8, y: y + 28, class: 'rusak'}, svg, 'Tidak terjangkau dari HEAD:');
-            y += 36;
-            for (let d = 0; d < daftar.others.length; d += perBaris) {
-                barisKotak(daftar.others, d, Math.min(d + perBaris, daftar.others.length), false, false);
-            }
-            if (daftar.othersLeftOut > 0) {
-                unsur('text', {x: 8, y: y + 20, class: 'kecil'}, svg, `… dan ${daftar.othersLeftOut} node lagi`);
-                y += 32;
-            }
+        if (bentuk.jalanMasuk) jalur(unsur('g', {class: 'jalan-masuk'}, svg), bentuk.jalanMasuk);
+        for (const s of bentuk.tautan) {
+            const g = unsur('g', {
+                class: `tautan ${s.medan}${s.beda ? ' beda' : ''}`, 'data-link': s.medan,
+                'data-from': s.dari, 'data-to': s.ke ?? 'null',
+                'data-changed': s.berubah, 'data-read': s.dibaca,
+            }, svg);
+            jalur(g, s);
         }
-
-        // HEAD, TAIL and temp above the nodes they point to.
-        const diAtas = new Map();
-        for (const [namaP, p] of penunjuk) {
-            if (p === null || !letak.has(p.number)) continue;
-            const tempat = letak.get(p.number);
-            const ke = diAtas.get(p.number) ?? 0;
-            diAtas.set(p.number, ke + 1);
-            const g = unsur('g', {class: 'penunjuk', 'data-pointer': namaP, 'data-value': p.value}, svg);
-            const x = tempat.x + 8 + ke * 64;
-            unsur('text', {x, y: tempat.y - 44}, g, namaP);
-            unsur('line', {class: 'panah', x1: x + 16, y1: tempat.y - 36, x2: x + 16, y2: tempat.y - 10}, g);
-            unsur('polygon', {class: 'ujung', points: `${x + 16},${tempat.y - 2} ${x + 10},${tempat.y - 14} ${x + 22},${tempat.y - 14}`}, g);
+        for (const p of bentuk.penunjuk) {
+            const g = unsur('g', {
+                class: 'penunjuk', 'data-pointer': p.nama, 'data-value': p.nilai ?? 'null',
+                'data-to': p.ke ?? 'null', 'data-changed': p.berubah,
+            }, svg);
+            jalur(g, p);
         }
+        for (const t of bentuk.teks) tulisan(t, t.kelas, svg);
 
-        svg.setAttribute('viewBox', `0 0 ${lebar} ${y + 8}`);
-        svg.setAttribute('height', y + 8);
-        svg.setAttribute('aria-label', ringkasan(daftar));
+        svg.setAttribute('viewBox', `0 0 ${bentuk.lebar} ${bentuk.tinggi}`);
+        svg.setAttribute('width', bentuk.lebar * bentuk.skala);
+        svg.setAttribute('height', bentuk.tinggi * bentuk.skala);
+        svg.setAttribute('aria-label', ringkasan(daftar, perubahan));
+        tampakkanPerubahan();
     }
 
-    // The drawing in words, for a screen reader.
-    function ringkasan(daftar) {
-        if (daftar.reached.length === 0 && daftar.others.length === 0) return 'Antrian kosong';
-        const nilai = daftar.reached.map((n) => n.value);
-        if (daftar.reachedLeftOut > 0) nilai.splice(6, 0, `… ${daftar.reachedLeftOut} node …`);
-        const p = (x) => x === null ? 'null' : x.value;
-        let teks = `Antrian: ${nilai.join(', ')}. HEAD ${p(daftar.head)}, TAIL ${p(daftar.tail)}, temp ${p(daftar.temp)}.`;
-        if (daftar.others.length > 0) teks += ` Tidak terjangkau dari HEAD: ${daftar.others.map((n) => n.value).join(', ')}.`;
+    // Where the drawing is larger than its room, the drawing scrolls (never
+    // the page) so that what the step changed is in view.
+    function tampakkanPerubahan() {
+        const berubah = svg.querySelector('[data-changed], [data-read]');
+        if (!berubah) return;
+        const r = berubah.getBoundingClientRect();
+        const k = kanvas.getBoundingClientRect();
+        if (r.top < k.top || r.bottom > k.bottom) {
+            kanvas.scrollTop += r.top - k.top - Math.max(0, (kanvas.clientHeight - r.height) / 2);
+        }
+        if (r.left < k.left || r.right > k.right) {
+            kanvas.scrollLeft += r.left - k.left - Math.max(0, (kanvas.clientWidth - r.width) / 2);
+        }
+    }
+
+    // The drawing in words, for a screen reader: what the step changed,
+    // then the list.
+    function ringkasan(daftar, perubahan) {
+        const nama = new Map([...daftar.chain, ...daftar.others].map((n) => [n.number, n.name]));
+        for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
+        const namaDari = (nomor) => nomor === null ? '/' : (nama.get(nomor) ?? '?');
+        const ke = (p) => p === null ? '/' : p.name;
+        let teks = '';
+        if (perubahan) {
+            const n = daftar.chain.concat(daftar.others).find((m) => m.number === perubahan.node);
+            if (perubahan.kind === 'made') teks = `Node ${namaDari(perubahan.node)} baru dibuat. `;
+            if (perubahan.kind === 'deleted') teks = `Node ${namaDari(perubahan.node)} dihapus. `;
+            if (perubahan.kind === 'written' || perubahan.kind === 'read') {
+                const tujuan = n ? namaDari(n[perubahan.field]) : '?';
+                teks = `${namaDari(perubahan.node)}.${perubahan.field} ${perubahan.kind === 'written' ? 'ditulis' : 'dibaca'}: menunjuk ${tujuan}. `;
+            }
+            if (perubahan.kind === 'pointers') {
+                const p = {HEAD: daftar.head, TAIL: daftar.tail, temp: daftar.temp};
+                teks = perubahan.pointers.map((x) => `${x} kini menunjuk ${ke(p[x])}`).join(', ') + '. ';
+            }
+        }
+        if (daftar.chain.length === 0) {
+            teks += 'Antrian kosong.';
+        } else {
+            const nilai = daftar.chain.map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
+            if (daftar.chainLeftOut > 0) nilai.splice(6, 0, `… ${daftar.chainLeftOut} node …`);
+            teks += `Dari HEAD: ${nilai.join(', ')}.`;
+        }
+        teks += ` HEAD ${ke(daftar.head)}, TAIL ${ke(daftar.tail)}, temp ${ke(daftar.temp)}.`;
+        const lain = daftar.others.filter((n) => !n.lost).map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
+        const hilang = daftar.others.filter((n) => n.lost).map((n) => n.name);
+        if (lain.length > 0) teks += ` Sedang ditautkan: ${lain.join(', ')}.`;
+        if (hilang.length > 0) teks += ` Hilang: ${hilang.join(', ')}.`;
         return teks;
     }
 
@@ -286,12 +258,12 @@
     function gambarSekarang() {
         gambarTertunda = false;
         const langkah = jejak !== null ? jejak.steps[langkahIni] : undefined;
+        tulisJejak();
         if (langkah) {
-            gambar(langkah.list, langkah.link);
+            gambar(langkah.list, langkah.change);
         } else {
             gambar(JSON.parse(modul.antrian()), null);
         }
-        tulisJejak();
         keluaran.scrollTop = keluaran.scrollHeight;
     }
 
@@ -303,20 +275,42 @@
 
     // --- Commands, buttons and keys -----------------------------------------
 
-    // Runs a command as the user gave it, draws at once, and notes how long
+    // Runs commands as the user gave them, draws at once, and notes how long
     // both took (data-waktu-perintah-ms on <html>).
-    function perintahkan(baris) {
+    function perintahkan(...barisan) {
         const mulai = performance.now();
-        jalankan(baris);
+        for (const baris of barisan) jalankan(baris);
         gambarSekarang();
         document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
     }
+
+    // On a touch screen, Enter also puts the keyboard away, so that the
+    // drawing can be seen.
+    const layarSentuh = matchMedia('(pointer: coarse)');
 
     $('baris').addEventListener('submit', (e) => {
         e.preventDefault();
         if (perintah.disabled) return;
         perintahkan(perintah.value);
         perintah.value = '';
+        if (layarSentuh.matches) perintah.blur();
+    });
+
+    // A text of several lines pasted into the command line runs line by
+    // line, as a script does in the console: each line's output and refusal
+    // are shown. What was typed before and after the cursor belongs to the
+    // first and the last line.
+    perintah.addEventListener('paste', (e) => {
+        const teks = e.clipboardData?.getData('text/plain') ?? '';
+        if (!/\n/.test(teks) || perintah.disabled) return;
+        e.preventDefault();
+        const nilai = perintah.value;
+        const semua = nilai.slice(0, perintah.selectionStart ?? nilai.length) + teks +
+            nilai.slice(perintah.selectionEnd ?? nilai.length);
+        const barisan = semua.split(/\r?\n/);
+        if (barisan.at(-1) === '') barisan.pop();
+        perintah.value = '';
+        perintahkan(...barisan);
     });
 
     for (const tombol of document.querySelectorAll('[data-perintah]')) {
@@ -326,6 +320,11 @@
             perintahkan(tombol.dataset.perintah + ('angka' in tombol.dataset ? n : ''));
         });
     }
+    // The examples of the help.
+    keluaran.addEventListener('click', (e) => {
+        const contoh = e.target.closest('[data-contoh]');
+        if (contoh && !perintah.disabled) perintahkan(contoh.dataset.contoh);
+    });
 
     mundur.addEventListener('click', () => pilihLangkah(langkahIni - 1));
     maju.addEventListener('click', () => pilihLangkah(langkahIni + 1));
@@ -340,6 +339,9 @@
         }
     });
     addEventListener('resize', jadwalkanGambar);
+    // On a short screen the legend starts folded.
+    if (innerHeight < 640) $('keterangan').open = false;
+    $('keterangan').addEventListener('toggle', jadwalkanGambar);
 
     // The module is inside this page (no file is fetched); it is ready once
     // compiled, which the build does at once (newer Emscriptens give a

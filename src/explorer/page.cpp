@@ -3,6 +3,8 @@
 
 #include "explorer/page.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <new>
@@ -58,16 +60,24 @@ std::string link(std::uint32_t number) {
     return number == 0 ? "null" : std::to_string(number);
 }
 
-std::string pointer(std::uint32_t number, std::int32_t value) {
-    if (number == 0) return "null";
-    return "{\"number\":" + std::to_string(number) + ",\"value\":" + std::to_string(value) + "}";
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string json(const trace::PointerSnapshot& pointer) {
+    if (pointer.number == 0) return "null";
+    return "{\"number\":" + std::to_string(pointer.number) +
+           ",\"value\":" + std::to_string(pointer.value) + ",\"name\":" + quoted(pointer.name) +
+           "}";
 }
 
 std::string json(const trace::NodeSnapshot& node) {
     return "{\"number\":" + std::to_string(node.number) +
            ",\"value\":" + std::to_string(node.value) + ",\"name\":" + quoted(node.name) +
            ",\"next\":" + link(node.next) + ",\"prev\":" + link(node.prev) +
-           ",\"step\":" + (node.step < 0 ? std::string("null") : std::to_string(node.step)) + "}";
+           ",\"step\":" + (node.step < 0 ? std::string("null") : std::to_string(node.step)) +
+           ",\"deleted\":" + boolean(node.deleted) + ",\"lost\":" + boolean(node.lost) +
+           ",\"prevMismatch\":" + boolean(node.prevMismatch) + "}";
 }
 
 std::string json(const std::vector<trace::NodeSnapshot>& nodes) {
@@ -80,13 +90,44 @@ std::string json(const std::vector<trace::NodeSnapshot>& nodes) {
 }
 
 std::string json(const trace::Snapshot& list) {
-    return "{\"reached\":" + json(list.reached) +
-           ",\"reachedLeftOut\":" + std::to_string(list.reachedLeftOut) +
+    std::string undrawn = "{";
+    for (const auto& [number, name] : list.undrawn) {
+        if (undrawn.size() > 1) undrawn += ",";
+        undrawn += "\"" + std::to_string(number) + "\":" + quoted(name);
+    }
+    return "{\"chain\":" + json(list.chain) +
+           ",\"chainLeftOut\":" + std::to_string(list.chainLeftOut) +
            ",\"others\":" + json(list.others) +
            ",\"othersLeftOut\":" + std::to_string(list.othersLeftOut) +
-           ",\"head\":" + pointer(list.head, list.headValue) +
-           ",\"tail\":" + pointer(list.tail, list.tailValue) +
-           ",\"temp\":" + pointer(list.temp, list.tempValue) + "}";
+           ",\"head\":" + json(list.pointers[0]) + ",\"tail\":" + json(list.pointers[1]) +
+           ",\"temp\":" + json(list.pointers[2]) + ",\"undrawn\":" + undrawn + "}}";
+}
+
+// What a step did, for the drawing to mark.
+std::string change(const trace::StepSnapshot& step) {
+    const char* const field = step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
+    switch (step.change) {
+        case trace::Change::kMade:
+            return R"({"kind":"made","node":)" + std::to_string(step.node) + "}";
+        case trace::Change::kDeleted:
+            return R"({"kind":"deleted","node":)" + std::to_string(step.node) + "}";
+        case trace::Change::kWritten:
+            return R"({"kind":"written","node":)" + std::to_string(step.node) + R"(,"field":)" +
+                   field + "}";
+        case trace::Change::kRead:
+            return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
+                   field + "}";
+        case trace::Change::kPointers:
+            break;
+    }
+    static const std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
+    std::string pointers;
+    for (std::size_t p = 0; p < kPointerNames.size(); ++p) {
+        if (!step.pointersChanged[p]) continue;
+        if (!pointers.empty()) pointers += ",";
+        pointers += std::string("\"") + kPointerNames[p] + "\"";
+    }
+    return R"({"kind":"pointers","pointers":[)" + pointers + "]}";
 }
 
 std::string json(const trace::Trace& trace) {
@@ -94,15 +135,8 @@ std::string json(const trace::Trace& trace) {
     for (const trace::StepSnapshot& step : trace.snapshots) {
         if (steps.size() > 1) steps += ",";
         steps += "{\"number\":" + std::to_string(step.index + 1) +
-                 ",\"text\":" + quoted(trace.steps[step.index]) + ",\"link\":";
-        if (step.linkNode == 0) {
-            steps += "null";
-        } else {
-            steps += "{\"node\":" + std::to_string(step.linkNode) + ",\"field\":" +
-                     (step.linkField == trace::Field::kNext ? "\"next\"" : "\"prev\"") +
-                     ",\"written\":" + (step.linkWritten ? "true" : "false") + "}";
-        }
-        steps += ",\"list\":" + json(step.after) + "}";
+                 ",\"text\":" + quoted(trace.steps[step.index]) + ",\"change\":" + change(step) +
+                 ",\"list\":" + json(step.after) + "}";
     }
     std::string lost = "[";
     for (const std::string& name : trace.lostNodes) {

@@ -23,21 +23,25 @@ public:
     //              and starts a new session;
     //   "trace"    null, unless the command was an operation run with the
     //              trace on: then {"count": the number of steps, "steps":
-    //              [the shown steps, each {"number", "text", "link":
-    //              {"node", "field" ("next" or "prev"), "written"} or null,
-    //              "list": the list after it}], "lost": [names]}.
+    //              [the shown steps, each {"number", "text", "change", "list":
+    //              the list after it}], "lost": [names]}. What a step
+    //              changed is {"kind": "made" or "deleted", "node"},
+    //              {"kind": "written" or "read", "node", "field": "next" or
+    //              "prev"}, or {"kind": "pointers", "pointers": ["HEAD", ...]}.
     // A line longer than kMaxLineLength is refused as in the console. Memory
-    // running out is a refusal too, and leaves the list as it was.
+    // running out for a node is a refusal too, and leaves the list as it was.
     std::string run(std::string_view line);
 
-    // The list as it is, as JSON: {"reached": [nodes from HEAD, at most the
-    // first 6 and the last 6], "reachedLeftOut", "others": [nodes HEAD does
-    // not reach, at most 6], "othersLeftOut", "head", "tail", "temp"}. A
-    // node is {"number", "value", "name", "next", "prev", "step"}: a link is
-    // the number of the node it points to, or null, and "step" is null for
-    // a node HEAD does not reach. A pointer is {"number", "value"} or null.
-    // It walks the whole list, so the page asks for it once for each
-    // drawing, not for each command.
+    // The list as it is, as JSON, bounded as trace::Snapshot says (the list
+    // after a step has the same form): {"chain": [nodes from HEAD],
+    // "chainLeftOut", "others": [other nodes], "othersLeftOut", "head",
+    // "tail", "temp", "undrawn": {number: name of each node pointed at but
+    // not drawn}}. A node is {"number", "value", "name", "next", "prev",
+    // "step", "deleted", "lost", "prevMismatch"}: a link is the number of
+    // the node it points to, or null, and "step" is null for a node HEAD
+    // does not reach. A pointer is {"number", "value", "name"} or null. It
+    // walks the whole list, so the page asks for it once for each drawing,
+    // not for each command.
     static std::string list();
 
 private:

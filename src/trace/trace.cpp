@@ -6,7 +6,9 @@
 
 #include "trace/trace.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,6 +55,7 @@ void forEachAlive(Visit visit) {
 struct ModelNode {
     std::uint32_t next = 0;
     std::uint32_t prev = 0;
+    bool deleted = false;  // during the recording; its links are as they were
 };
 
 // The recording under way.
@@ -158,111 +161,322 @@ std::string describe(const Event& event, const Names& name) {
     return text;
 }
 
-// The nodes as they are: the real ones.
+// The nodes as they are: the real ones. No node deleted is known here: its
+// memory is gone.
 struct LiveGraph {
     using Id = const Node*;
-    static bool exists(Id id) { return id != nullptr; }
+    static bool alive(Id id) { return id != nullptr; }
+    static bool deleted(Id /*id*/) { return false; }
     static Id next(Id id) { return id->next.peek(); }
     static Id prev(Id id) { return id->prev.peek(); }
     static std::uint32_t number(Id id) { return id == nullptr ? 0 : id->entry.number; }
     static std::int32_t value(Id id) { return id->data; }
-    static std::int32_t pointedValue(Id id) { return id->data; }
     static Id head() { return HEAD; }
     static Id tail() { return TAIL; }
     static Id temp() { return ::temp; }
-    static std::size_t alive() { return trace::alive; }
+    static std::size_t aliveCount() { return trace::alive; }
     template <typename Visit>
     static void forEachAlive(Visit visit) {
         trace::forEachAlive(visit);
     }
+    template <typename Visit>
+    static void forEachDeleted(Visit /*visit*/) {}
 };
 
 // The nodes as they were after some step: a model, by number, that the
-// recording's events are replayed on (see ModelNode).
+// recording's events are replayed on (see ModelNode), holding the nodes
+// alive and those deleted during the recording.
 struct ModelGraph {
     using Id = std::uint32_t;
-    const std::map<std::uint32_t, ModelNode>& nodes;  // alive, by number: in the order made
+    const std::map<std::uint32_t, ModelNode>& nodes;  // by number: in the order made
     const std::unordered_map<std::uint32_t, std::int32_t>& values;
     const std::array<std::uint32_t, 3>& pointers;
+    const std::size_t& nodesAlive;
 
-    // A link to a node deleted by then leads nowhere.
-    [[nodiscard]] bool exists(Id id) const { return nodes.count(id) == 1; }
+    [[nodiscard]] bool alive(Id id) const {
+        const auto node = nodes.find(id);
+        return node != nodes.end() && !node->second.deleted;
+    }
+    [[nodiscard]] bool deleted(Id id) const {
+        const auto node = nodes.find(id);
+        return node != nodes.end() && node->second.deleted;
+    }
     [[nodiscard]] Id next(Id id) const { return nodes.at(id).next; }
     [[nodiscard]] Id prev(Id id) const { return nodes.at(id).prev; }
     static std::uint32_t number(Id id) { return id; }
-    [[nodiscard]] std::int32_t value(Id id) const { return values.at(id); }
-    // A pointer may be left at a node deleted by then; its value is known.
-    [[nodiscard]] std::int32_t pointedValue(Id id) const {
+    [[nodiscard]] std::int32_t value(Id id) const {
         const auto value = values.find(id);
         return value != values.end() ? value->second : 0;
     }
     [[nodiscard]] Id head() const { return pointers[0]; }
     [[nodiscard]] Id tail() const { return pointers[1]; }
     [[nodiscard]] Id temp() const { return pointers[2]; }
-    [[nodiscard]] std::size_t alive() const { return nodes.size(); }
+    [[nodiscard]] std::size_t aliveCount() const { return nodesAlive; }
     template <typename Visit>
     void forEachAlive(Visit visit) const {
-        for (const auto& node : nodes) visit(node.first);
+        for (const auto& node : nodes) {
+            if (!node.second.deleted) visit(node.first);
+        }
+    }
+    template <typename Visit>
+    void forEachDeleted(Visit visit) const {
+        for (const auto& node : nodes) {
+            if (node.second.deleted) visit(node.first);
+        }
     }
 };
 
-constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long list
+// When a snapshot is taken: between two steps of an operation, with the
+// nodes made during it that nothing has pointed at yet (`fresh`), or once
+// an operation has ended.
+struct Moment {
+    bool ended = true;
+    const std::unordered_set<std::uint32_t>* fresh = nullptr;
+};
+
+constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long chain
+
+// Takes a snapshot of `graph`: its nodes bounded as the drawing is, with
+// what the drawing must say of each (see Snapshot). Every walk follows links
+// only to nodes it knows and visits each node once, so a ring of links, or a
+// link to a node it does not know, cannot lead it astray.
+template <typename Graph>
+class SnapshotTaker {
+public:
+    using Id = typename Graph::Id;
+
+    SnapshotTaker(const Graph& graph, const Names& name, const Moment& moment)
+        : graph_(graph),
+          name_(name),
+          moment_(moment),
+          pointed_{graph.head(), graph.tail(), graph.temp()},
+          deletedDrawn_(nodesMade + 1),
+          inChain_(nodesMade + 1) {}
+
+    Snapshot take() {
+        findDeletedDrawn();
+        walkChain();
+        takeOthers();
+        takePointersAndNames();
+        return std::move(shot_);
+    }
+
+private:
+    [[nodiscard]] std::uint32_t num(Id id) const { return graph_.number(id); }
+
+    // A node in play: alive, or deleted during the operation but still
+    // pointed at.
+    [[nodiscard]] bool drawn(Id id) const {
+        return graph_.alive(id) || (graph_.deleted(id) && deletedDrawn_[num(id)] != 0);
+    }
+
+    [[nodiscard]] NodeSnapshot nodeSnapshot(Id id, long step) const {
+        const std::uint32_t number = num(id);
+        const std::int32_t value = graph_.value(id);
+        NodeSnapshot node{
+            number, value, name_(number, value), num(graph_.next(id)), num(graph_.prev(id)), step};
+        node.deleted = graph_.deleted(id);
+        return node;
+    }
+
+    // The deleted nodes still pointed at: by a pointer or a link of a node
+    // alive, or by a link of another such node.
+    void findDeletedDrawn() {
+        bool anyDeleted = false;
+        graph_.forEachDeleted([&](Id /*id*/) { anyDeleted = true; });
+        if (!anyDeleted) return;
+        std::vector<Id> toFollow;
+        const auto note = [&](Id id) {
+            if (graph_.deleted(id) && deletedDrawn_[num(id)] == 0) {
+                deletedDrawn_[num(id)] = 1;
+                toFollow.push_back(id);
+            }
+        };
+        for (const Id id : pointed_) note(id);
+        graph_.forEachAlive([&](Id id) {
+            note(graph_.next(id));
+            note(graph_.prev(id));
+        });
+        while (!toFollow.empty()) {
+            const Id id = toFollow.back();
+            toFollow.pop_back();
+            note(graph_.next(id));
+            note(graph_.prev(id));
+        }
+    }
+
+    // The chain from HEAD, its first and last nodes kept.
+    void walkChain() {
+        std::vector<std::pair<Id, std::uint32_t>> lastOnes;  // a node, and the number before it
+        std::size_t count = 0;
+        std::uint32_t before = 0;
+        for (Id id = graph_.head(); drawn(id) && inChain_[num(id)] == 0; id = graph_.next(id)) {
+            inChain_[num(id)] = 1;
+            if (graph_.alive(id)) ++aliveInChain_;
+            if (graph_.alive(id) && reachedAlive_ == count) ++reachedAlive_;
+            if (count < kSnapshotEnd) {
+                kept_.emplace_back(id, before);
+            } else {
+                if (lastOnes.size() == kSnapshotEnd) lastOnes.erase(lastOnes.begin());
+                lastOnes.emplace_back(id, before);
+            }
+            before = num(id);
+            ++count;
+        }
+        shot_.chainLeftOut = count - kept_.size() - lastOnes.size();
+        kept_.insert(kept_.end(), lastOnes.begin(), lastOnes.end());
+        std::size_t position = 0;  // in the chain
+        for (const auto& [id, previous] : kept_) {
+            if (position == kSnapshotEnd) position += shot_.chainLeftOut;
+            const bool reached = position < reachedAlive_;
+            NodeSnapshot node = nodeSnapshot(id, reached ? static_cast<long>(position) : -1);
+            node.lost = moment_.ended && graph_.alive(id) && !reached;
+            node.prevMismatch = graph_.alive(id) && node.prev != previous && !beingLinkedIn(id);
+            shot_.chain.push_back(std::move(node));
+            ++position;
+        }
+    }
+
+    // Whether, during an operation, the prev of `id` in the chain points at
+    // a node being linked in before it: one outside the chain whose next is
+    // `id`.
+    [[nodiscard]] bool beingLinkedIn(Id id) const {
+        const Id linking = graph_.prev(id);
+        return !moment_.ended && drawn(linking) && inChain_[num(linking)] == 0 &&
+               num(graph_.next(linking)) == num(id);
+    }
+
+    // The nodes in play outside the chain, those not lost first.
+    void takeOthers() {
+        std::size_t deletedDrawn = 0;
+        std::size_t deletedInChain = 0;
+        graph_.forEachDeleted([&](Id id) {
+            if (deletedDrawn_[num(id)] == 0) return;
+            ++deletedDrawn;
+            if (inChain_[num(id)] != 0) ++deletedInChain;
+        });
+        if (aliveInChain_ < graph_.aliveCount()) {
+            graph_.forEachAlive([&](Id id) {
+                if (inChain_[num(id)] == 0) outside_.push_back(id);
+            });
+        }
+        if (deletedInChain < deletedDrawn) {
+            graph_.forEachDeleted([&](Id id) {
+                if (deletedDrawn_[num(id)] != 0 && inChain_[num(id)] == 0) outside_.push_back(id);
+            });
+        }
+        if (outside_.empty()) return;
+
+        const std::vector<char> reached = reachedOutside();
+        std::vector<NodeSnapshot> notLost;
+        std::vector<NodeSnapshot> lost;
+        for (std::size_t i = 0; i < outside_.size(); ++i) {
+            const Id id = outside_[i];
+            NodeSnapshot node = nodeSnapshot(id, -1);
+            if (graph_.alive(id)) {
+                const bool fresh =
+                    moment_.fresh != nullptr && moment_.fresh->count(node.number) == 1;
+                node.lost = moment_.ended || (reached[i] == 0 && !fresh);
+                const Id previous = graph_.prev(id);
+                node.prevMismatch = moment_.ended && node.prev != 0 &&
+                                    (!drawn(previous) || num(graph_.next(previous)) != node.number);
+            }
+            (node.lost ? lost : notLost).push_back(std::move(node));
+        }
+        notLost.insert(notLost.end(), lost.begin(), lost.end());
+        const std::size_t shown = std::min(notLost.size(), kSnapshotEnd);
+        shot_.others.assign(notLost.begin(), notLost.begin() + static_cast<std::ptrdiff_t>(shown));
+        shot_.othersLeftOut = notLost.size() - shown;
+    }
+
+    // Which nodes outside the chain something reaches: a pointer, or a link
+    // of a node in the chain or of one that something reaches.
+    [[nodiscard]] std::vector<char> reachedOutside() const {
+        std::unordered_map<std::uint32_t, std::size_t> place;
+        for (std::size_t i = 0; i < outside_.size(); ++i) place[num(outside_[i])] = i;
+        std::vector<char> reached(outside_.size());
+        std::vector<std::vector<std::size_t>> linksFrom(outside_.size());
+        std::vector<std::size_t> toFollow;
+        const auto reach = [&](std::size_t i) {
+            if (reached[i] == 0) {
+                reached[i] = 1;
+                toFollow.push_back(i);
+            }
+        };
+        for (const Id id : pointed_) {
+            const auto at = place.find(num(id));
+            if (at != place.end()) reach(at->second);
+        }
+        const auto linksOf = [&](Id id) {
+            const auto from = place.find(num(id));
+            for (const Id target : {graph_.next(id), graph_.prev(id)}) {
+                const auto at = place.find(num(target));
+                if (at == place.end()) continue;
+                if (from == place.end()) {
+                    reach(at->second);
+                } else {
+                    linksFrom[from->second].push_back(at->second);
+                }
+            }
+        };
+        graph_.forEachAlive(linksOf);
+        graph_.forEachDeleted([&](Id id) {
+            if (deletedDrawn_[num(id)] != 0) linksOf(id);
+        });
+        while (!toFollow.empty()) {
+            const std::size_t i = toFollow.back();
+            toFollow.pop_back();
+            for (const std::size_t target : linksFrom[i]) reach(target);
+        }
+        return reached;
+    }
+
+    // Where the pointers point, and the names of what is pointed at but not
+    // drawn.
+    void takePointersAndNames() {
+        std::unordered_set<std::uint32_t> shown;
+        for (const auto* nodes : {&shot_.chain, &shot_.others}) {
+            for (const NodeSnapshot& node : *nodes) shown.insert(node.number);
+        }
+        std::map<std::uint32_t, std::string> undrawn;
+        const auto noteUndrawn = [&](Id id) {
+            if (num(id) != 0 && shown.count(num(id)) == 0) {
+                undrawn[num(id)] = name_(num(id), graph_.value(id));
+            }
+        };
+        for (std::size_t p = 0; p < pointed_.size(); ++p) {
+            const Id id = pointed_[p];
+            if (num(id) == 0) continue;
+            shot_.pointers[p] = {num(id), graph_.value(id), name_(num(id), graph_.value(id))};
+            noteUndrawn(id);
+        }
+        const auto noteLinks = [&](Id id) {
+            if (!graph_.alive(id) || shown.count(num(id)) == 0) return;
+            noteUndrawn(graph_.next(id));
+            noteUndrawn(graph_.prev(id));
+        };
+        for (const auto& keptNode : kept_) noteLinks(keptNode.first);
+        for (const Id id : outside_) noteLinks(id);
+        shot_.undrawn.assign(undrawn.begin(), undrawn.end());
+    }
+
+    const Graph& graph_;
+    const Names& name_;
+    const Moment& moment_;
+    const std::array<Id, 3> pointed_;  // HEAD, TAIL, temp
+    std::vector<char> deletedDrawn_;   // by number
+    std::vector<char> inChain_;        // by number
+    std::vector<std::pair<Id, std::uint32_t>>
+        kept_;  // of the chain: a node, and the number before it
+    std::size_t aliveInChain_ = 0;
+    std::size_t reachedAlive_ = 0;  // from HEAD, before any deleted node
+    std::vector<Id> outside_;       // in play, outside the chain
+    Snapshot shot_;
+};
 
 template <typename Graph>
-NodeSnapshot nodeSnapshot(const Graph& graph, typename Graph::Id id, long step, const Names& name) {
-    const std::uint32_t number = graph.number(id);
-    const std::int32_t value = graph.value(id);
-    return {number,
-            value,
-            name(number, value),
-            graph.number(graph.next(id)),
-            graph.number(graph.prev(id)),
-            step};
-}
-
-// The nodes of `graph`, bounded as the drawing is. The walk from HEAD takes
-// no more steps than there are nodes alive, so a ring of links ends it.
-template <typename Graph>
-Snapshot snapshotOf(const Graph& graph, const Names& name) {
-    Snapshot shot;
-    shot.head = graph.number(graph.head());
-    shot.tail = graph.number(graph.tail());
-    shot.temp = graph.number(graph.temp());
-    shot.headValue = shot.head != 0 ? graph.pointedValue(graph.head()) : 0;
-    shot.tailValue = shot.tail != 0 ? graph.pointedValue(graph.tail()) : 0;
-    shot.tempValue = shot.temp != 0 ? graph.pointedValue(graph.temp()) : 0;
-
-    std::vector<NodeSnapshot> lastOnes;
-    std::size_t count = 0;
-    for (auto id = graph.head(); graph.exists(id) && count < graph.alive(); id = graph.next(id)) {
-        const NodeSnapshot node = nodeSnapshot(graph, id, static_cast<long>(count), name);
-        if (count < kSnapshotEnd) {
-            shot.reached.push_back(node);
-        } else {
-            if (lastOnes.size() == kSnapshotEnd) lastOnes.erase(lastOnes.begin());
-            lastOnes.push_back(node);
-        }
-        ++count;
-    }
-    shot.reachedLeftOut = count - shot.reached.size() - lastOnes.size();
-    shot.reached.insert(shot.reached.end(), lastOnes.begin(), lastOnes.end());
-    if (count == graph.alive()) return shot;
-
-    std::unordered_set<std::uint32_t> reached;
-    std::size_t walked = 0;
-    for (auto id = graph.head(); graph.exists(id) && walked < graph.alive(); id = graph.next(id)) {
-        reached.insert(graph.number(id));
-        ++walked;
-    }
-    graph.forEachAlive([&](typename Graph::Id id) {
-        if (reached.count(graph.number(id)) == 1) return;
-        if (shot.others.size() < kSnapshotEnd) {
-            shot.others.push_back(nodeSnapshot(graph, id, -1, name));
-        } else {
-            ++shot.othersLeftOut;
-        }
-    });
-    return shot;
+Snapshot snapshotOf(const Graph& graph, const Names& name, const Moment& moment) {
+    return SnapshotTaker<Graph>(graph, name, moment).take();
 }
 
 // The nodes alive that HEAD does not reach along `next`, in the order made.
@@ -323,43 +537,61 @@ std::vector<StepSnapshot> replay(const Names& name) {
     LiveGraph::forEachAlive([&](const Node* node) { values[node->entry.number] = node->data; });
     std::map<std::uint32_t, ModelNode> nodes = startNodes;
     std::array<std::uint32_t, 3> pointers = startPointers;
-    const ModelGraph graph{nodes, values, pointers};
+    std::size_t nodesAlive = nodes.size();
+    const ModelGraph graph{nodes, values, pointers, nodesAlive};
+    // Nodes made during the recording that nothing has pointed at yet.
+    std::unordered_set<std::uint32_t> fresh;
 
     std::vector<StepSnapshot> snapshots;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Event& event = events[i];
         StepSnapshot step;
         step.index = i;
+        step.node = event.node.number;
+        step.field = event.field;
         switch (event.kind) {
             case Event::Kind::kMade:
                 nodes[event.node.number] = {};
+                fresh.insert(event.node.number);
+                ++nodesAlive;
+                step.change = Change::kMade;
                 break;
-            case Event::Kind::kDeleted:
-                nodes.erase(event.node.number);
+            case Event::Kind::kDeleted: {
+                const auto deleted = nodes.find(event.node.number);
+                if (deleted != nodes.end() && !deleted->second.deleted) {
+                    deleted->second.deleted = true;
+                    --nodesAlive;
+                }
+                step.change = Change::kDeleted;
                 break;
+            }
             case Event::Kind::kWritten: {
                 const auto written = nodes.find(event.node.number);
                 if (written != nodes.end()) {
                     (event.field == Field::kNext ? written->second.next : written->second.prev) =
                         event.target.number;
                 }
-                step.linkWritten = true;
-                step.linkNode = event.node.number;
-                step.linkField = event.field;
+                fresh.erase(event.target.number);
+                step.change = Change::kWritten;
                 break;
             }
             case Event::Kind::kRead:
-                step.linkNode = event.node.number;
-                step.linkField = event.field;
+                step.change = Change::kRead;
                 break;
             case Event::Kind::kPointers:
                 for (std::size_t p = 0; p < pointers.size(); ++p) {
-                    if (event.changed[p]) pointers[p] = event.pointers[p].number;
+                    if (!event.changed[p]) continue;
+                    pointers[p] = event.pointers[p].number;
+                    fresh.erase(pointers[p]);
                 }
+                step.change = Change::kPointers;
+                step.node = 0;
+                step.pointersChanged = event.changed;
                 break;
         }
         if (!isShown(i, events.size())) continue;
-        step.after = snapshotOf(graph, name);
+        const Moment moment{i + 1 == events.size(), &fresh};
+        step.after = snapshotOf(graph, name, moment);
         snapshots.push_back(std::move(step));
     }
     return snapshots;
@@ -382,7 +614,7 @@ Trace Recording::finish() {  // NOLINT(readability-convert-member-functions-to-s
 }
 
 Snapshot snapshot() {
-    return snapshotOf(LiveGraph{}, Names{});
+    return snapshotOf(LiveGraph{}, Names{}, Moment{});
 }
 
 }  // namespace trace

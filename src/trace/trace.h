@@ -12,9 +12,11 @@
 #ifndef ANTRIAN_TRACE_TRACE_H
 #define ANTRIAN_TRACE_TRACE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trace/list.h"
@@ -33,8 +35,9 @@ constexpr bool isShown(std::size_t index, std::size_t count) {
 }
 
 // One node in a snapshot: its number, value and name, its links (by the
-// number of the node they point to; 0 is null), and its steps from HEAD, or
-// -1 if HEAD does not reach it.
+// number of the node they point to; 0 is null), its steps from HEAD, or -1
+// if HEAD does not reach it along `next` through nodes alive, and what the
+// drawing must say of it (see Snapshot).
 struct NodeSnapshot {
     std::uint32_t number = 0;
     std::int32_t value = 0;
@@ -42,32 +45,62 @@ struct NodeSnapshot {
     std::uint32_t next = 0;
     std::uint32_t prev = 0;
     long step = -1;
+    bool deleted = false;       // deleted during the operation, still pointed at
+    bool lost = false;          // nothing reaches it any more
+    bool prevMismatch = false;  // its prev does not point back
 };
 
-// The nodes alive at one moment, bounded as the drawing is: those HEAD
-// reaches along `next`, in order (of more than 12, the first 6 and the last
-// 6, with the number left out between them), then any others (at most 6, in
-// the order made, and how many more), and where HEAD, TAIL and temp point.
+// Where HEAD, TAIL or temp points: the node's number (0 for null), value
+// and name.
+struct PointerSnapshot {
+    std::uint32_t number = 0;
+    std::int32_t value = 0;
+    std::string name;
+};
+
+// The nodes at one moment, bounded as the drawing is:
+//   - `chain`: the nodes from HEAD along `next`, in order, up to null, a
+//     node seen before or an unknown one (of more than 12, the first 6 and
+//     the last 6, with the number left out between them);
+//   - `others`: the other nodes, at most 6 (those not lost first, each
+//     group in the order made), and how many more.
+// Both hold the nodes alive and, during an operation, the nodes it deleted
+// that a pointer or a link still points at; a deleted node's links are
+// followed as they were when it was deleted, but never drawn.
+//
+// A node is lost when nothing reaches it any more. Between two steps of an
+// operation, that is when no path of links leads to it from HEAD, TAIL or
+// temp (a node made during the operation that nothing has pointed at yet is
+// new, not lost); once an operation has ended, when HEAD does not reach it
+// along `next`, as the trace's lost nodes. A prev does not point back when,
+// in the chain, it is not the node before (null for the first), unless,
+// during an operation, it is a node being linked in whose `next` is this
+// node; outside the chain, once an operation has ended, when its node's
+// `next` is not this node.
 struct Snapshot {
-    std::vector<NodeSnapshot> reached;
-    std::size_t reachedLeftOut = 0;  // left out after the first 6 of `reached`
+    std::vector<NodeSnapshot> chain;
+    std::size_t chainLeftOut = 0;  // left out after the first 6 of `chain`
     std::vector<NodeSnapshot> others;
     std::size_t othersLeftOut = 0;
-    std::uint32_t head = 0;  // the number of the node HEAD points to, or 0
-    std::uint32_t tail = 0;
-    std::uint32_t temp = 0;
-    std::int32_t headValue = 0;  // the value of that node
-    std::int32_t tailValue = 0;
-    std::int32_t tempValue = 0;
+    std::array<PointerSnapshot, 3> pointers;  // HEAD, TAIL, temp
+    // The names of the nodes a link or a pointer points at that are not
+    // drawn, by number.
+    std::vector<std::pair<std::uint32_t, std::string>> undrawn;
 };
 
-// The list after one shown step, and the link that step wrote or read.
+// What one step did.
+enum class Change { kMade, kDeleted, kWritten, kRead, kPointers };
+
+// The list after one shown step, and what that step did: to `node` for a
+// node made or deleted, or a link written or read (`field`); to the
+// pointers marked in `pointersChanged` (HEAD, TAIL, temp).
 struct StepSnapshot {
     std::size_t index = 0;  // of the step, from 0
     Snapshot after;
-    std::uint32_t linkNode = 0;  // 0 where the step wrote or read no link
-    Field linkField = Field::kNext;
-    bool linkWritten = false;
+    Change change = Change::kPointers;
+    std::uint32_t node = 0;
+    Field field = Field::kNext;
+    std::array<bool, 3> pointersChanged{};
 };
 
 // The list as it is now.

@@ -31,8 +31,9 @@ export function launch() {
 // Opens the page in a context of its own and waits until its command line
 // is enabled. Every request for anything but the page itself is refused and
 // noted in `outside`; every error or warning the page shows, in `errors`.
-export async function open(browser, viewport = {width: 1280, height: 900}) {
-    const context = await browser.newContext({viewport});
+// `options` are the context's further options (a phone's, say).
+export async function open(browser, viewport = {width: 1280, height: 900}, options = {}) {
+    const context = await browser.newContext({viewport, ...options});
     const outside = [];
     const errors = [];
     await context.route('**/*', (route) => {

@@ -18,10 +18,13 @@
 // idle machine by page.bench.mjs.
 
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 
 import {commandMs, cpuMs, launch, open as openPage, pagePath, readyMs, run} from './browser.mjs';
+import {ListModel, drawnState, geometryFaults} from './drawing.mjs';
 
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
 
@@ -46,8 +49,8 @@ afterEach(async () => {
 });
 
 // Opens the page and waits until its command line is enabled.
-async function open(viewport) {
-    const opening = await openPage(browser, viewport);
+async function open(viewport, options) {
+    const opening = await openPage(browser, viewport, options);
     opened.push(opening);
     return opening.page;
 }
@@ -119,7 +122,8 @@ test('steps back and forth through a trace, drawing the list after each step', a
     assert.equal(await currentStep(page), '[22].prev = [12]');
     assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [22, null]]);
     assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '22'});
-    assert.equal(await page.locator('#gambar .tulis').count() > 0, true, 'the written link stands out');
+    assert.equal(await page.locator('#gambar [data-link="prev"][data-from="[22]"][data-changed]').count(), 1,
+        'the written link stands out');
 
     // The arrow keys step too, while the command line does not have the focus.
     await back.focus();
@@ -146,6 +150,47 @@ test('steps back and forth through a trace, drawing the list after each step', a
     assert.deepEqual(await traceSteps(page), []);
     assert.deepEqual(await nodes(page), [[1, 0], [7, 1], [40, 2], [12, 3], [22, 4]]);
 });
+
+// Every step of each operation, drawn as the list really was after it:
+// each node alive (and each deleted one something still points at) a box,
+// each link and pointer an arrow to the box it points at, and what the step
+// changed marked. The list is kept apart from the page, as the trace's own
+// words say it is (drawing.mjs); the commands before the traced one run
+// with the trace off.
+const numbers = (from, to) => Array.from({length: to - from + 1}, (_, i) => from + i);
+const tracedOperations = [
+    {before: [], traced: 'kanan 5'},
+    {before: [7], traced: 'kanan 5'},
+    {before: [7, 40, 12], traced: 'kanan 22'},
+    {before: [], traced: 'kiri 5'},
+    {before: [7], traced: 'kiri 5'},
+    {before: [7, 40, 12], traced: 'kiri 3'},
+    {before: [7, 40, 12], traced: 'hapus'},
+    {before: numbers(1, 14), traced: 'kanan 15'},
+    {before: [5, 5], traced: 'kiri 5'},
+    {before: [5, 7, 5], traced: 'hapus'},
+];
+for (const {before, traced} of tracedOperations) {
+    test(`draws every step of ${traced} after kanan ${before.join(', ') || 'nothing'} as the list really was`, async () => {
+        const page = await open({width: 1366, height: 768});
+        const model = new ListModel();
+        for (const value of before) {
+            await run(page, `kanan ${value}`);
+            model.insert(value, true);
+        }
+        await run(page, 'jejak', traced);
+        const steps = await traceSteps(page);
+        assert.ok(steps.length > 0 && steps.length <= 40, `${steps.length} steps`);
+        model.startOperation();
+        for (let i = 0; i < steps.length; ++i) {
+            model.apply(steps[i]);
+            await page.locator(`#jejak li >> nth=${i}`).click();
+            const where = `step ${i + 1}, ${steps[i]}`;
+            assert.deepEqual(await drawnState(page), model.expected(), where);
+            assert.deepEqual(await geometryFaults(page), [], where);
+        }
+    });
+}
 
 test('refuses a line with the explorer\'s message, and changes nothing', async () => {
     const page = await open();
@@ -237,12 +282,193 @@ test('stays responsive with 200,000 nodes, its drawing bounded', async () => {
     assert.match(await page.locator('#gambar').textContent(), /… 199990 node tidak digambar …/);
 });
 
-test('fits a phone\'s narrow screen', async () => {
-    const page = await open({width: 390, height: 844});
+// At 1366 by 768, at 1024 by 768, and at 150 % zoom of the first: while
+// stepping through a trace of 26 steps on 12 nodes, the drawing with what
+// the step changed, the step itself and the step buttons are all in view,
+// and the page itself never scrolls.
+for (const [width, height, zoom] of [[1366, 768, 1], [1024, 768, 1], [911, 512, 1.5]]) {
+    test(`keeps the drawing, the step and its buttons on one screen at ${width} by ${height}`, async () => {
+        const page = await open({width, height}, {deviceScaleFactor: zoom});
+        for (let i = 1; i <= 11; ++i) await run(page, `kanan ${i * 11}`);
+        await run(page, 'jejak', 'kanan 999');
+        const count = (await traceSteps(page)).length;
+        assert.equal(count, 26);
+        const inView = (selector) => page.$eval(selector, (e) => {
+            const r = e.getBoundingClientRect();
+            return r.width > 0 && r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+        });
+        for (let i = 0; i < count; ++i) {
+            await page.getByRole('button', {name: i === 0 ? 'Maju' : 'Mundur'}).isVisible();
+            if (i > 0) await page.keyboard.press('ArrowLeft');
+            else await page.getByRole('button', {name: 'Mundur'}).focus();
+            const where = `${width} by ${height}, ${await currentStep(page)}`;
+            for (const selector of ['#gambar [data-changed], #gambar [data-read]', '#posisi', '#mundur', '#maju']) {
+                if (await page.locator(selector).count() === 0) continue;
+                assert.ok(await inView(selector), `${selector} out of view at ${where}`);
+            }
+            assert.equal(await page.evaluate(() => scrollY), 0, where);
+        }
+    });
+}
+
+// The value's size on screen: its font size times the drawing's scale.
+async function valuePixels(page) {
+    return page.$eval('#gambar [data-name] text', (t) =>
+        parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a);
+}
+
+test('draws large enough to read from the back of a room on a 1920-pixel projector', async () => {
+    const page = await open({width: 1920, height: 1080});
+    for (let i = 1; i <= 12; ++i) await run(page, `kanan ${i * 7}`);
+    const pixels = await valuePixels(page);
+    assert.ok(pixels >= 32, `${pixels} px`);
+});
+
+test('fits a phone\'s narrow screen: the step buttons stay on it, and Enter puts the keyboard away', async () => {
+    const page = await open({width: 390, height: 844}, {isMobile: true, hasTouch: true});
     await run(page, 'kanan 40', 'kanan 12', 'kanan 22', 'kiri -2147483648');
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     assert.equal(overflow, 0);
     assert.equal((await nodes(page)).length, 4);
+    assert.equal(await page.evaluate(() => document.activeElement === document.getElementById('perintah')), false,
+        'the command line keeps the focus, and the keyboard stays up');
+
+    await run(page, 'jejak', 'kanan 7');
+    for (let i = 0; i < 8; ++i) {
+        await page.getByRole('button', {name: 'Mundur'}).tap();
+        const box = await page.getByRole('button', {name: 'Maju'}).boundingBox();
+        assert.ok(box.y >= 0 && box.y + box.height <= 844, `Maju at ${box.y}`);
+    }
+});
+
+test('follows jejak at once: the trace panel says so, and the button is pressed', async () => {
+    const page = await open();
+    const state = async () => [
+        await page.getByRole('button', {name: 'jejak'}).getAttribute('aria-pressed'),
+        await page.locator('#keadaan-jejak').textContent(),
+    ];
+    const [pressed, off] = await state();
+    assert.equal(pressed, 'false');
+    await page.getByRole('button', {name: 'jejak'}).click();
+    const [pressedNow, on] = await state();
+    assert.equal(pressedNow, 'true');
+    assert.match(on, /^Jejak nyala/);
+    await run(page, 'jejak');
+    assert.deepEqual(await state(), ['false', off]);
+});
+
+test('shows the help readably, its examples run', async () => {
+    const page = await open({width: 390, height: 844});
+    await run(page, 'bantuan');
+    const help = page.locator('#keluaran .bantuan');
+    assert.equal(await help.count(), 1);
+    const overflow = await page.$eval('#keluaran', (e) => e.scrollWidth - e.clientWidth);
+    assert.equal(overflow, 0, 'the help wraps in the output panel');
+    await help.getByRole('button', {name: 'kanan 40'}).click();
+    assert.deepEqual(await nodes(page), [[40, 0]]);
+});
+
+test('runs a pasted script line by line: each line\'s output and refusal shown', async () => {
+    const page = await open();
+    await run(page, 'kanan 1');
+    const input = page.getByRole('textbox', {name: 'Perintah'});
+    await input.fill('kiri');
+    await input.evaluate((e) => {
+        e.setSelectionRange(4, 4);
+        const data = new DataTransfer();
+        data.setData('text/plain', ' 7\r\nkanan x\ntampil\n');
+        e.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    });
+    const lines = await page.locator('#keluaran > div').allTextContents();
+    assert.deepEqual(lines.slice(-5), ['jelajah> kiri 7', 'jelajah> kanan x', '"x" bukan bilangan bulat desimal',
+        'jelajah> tampil', 'Tampilan Antrian \n7  1     Head : 7 dan Tail : 1']);
+    assert.deepEqual(await nodes(page), [[7, 0], [1, 1]]);
+    assert.equal(await input.inputValue(), '');
+});
+
+test('lists a trace of more than 40 steps as the console does: the first 20, the gap, the last 20', async () => {
+    const page = await open();
+    for (let i = 1; i <= 25; ++i) await run(page, `kiri ${i}`);
+    await run(page, 'jejak', 'kanan 0');
+    const steps = await traceSteps(page);
+    assert.equal(steps.length, 40);
+    assert.deepEqual([steps[0], steps[19], steps[20], steps[39]],
+        ['node baru [0]', 'baca [17].next -> [16]', 'baca [9].next -> [8]', 'TAIL = [0]']);
+    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('data-celah'),
+        '… 14 langkah tidak ditampilkan …');
+    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('value'), '35');
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 54 dari 54: TAIL = [0]');
+    await page.locator('#jejak li >> nth=19').click();
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 20 dari 54: baca [17].next -> [16]');
+});
+
+test('keeps the trace and the step shown through a blank or refused line, and at either end', async () => {
+    const page = await open();
+    await run(page, 'kanan 7', 'jejak', 'kanan 40');
+    const steps = await traceSteps(page);
+    await page.keyboard.press('ArrowRight');  // at the last step: stays
+    assert.equal(await currentStep(page), steps.at(-1));
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    const shown = await currentStep(page);
+    for (const line of ['', '   ', 'kanan', 'tambah 1']) {
+        await run(page, line);
+        assert.deepEqual(await traceSteps(page), steps, JSON.stringify(line));
+        assert.equal(await currentStep(page), shown, JSON.stringify(line));
+    }
+    await page.getByRole('button', {name: 'Maju'}).focus();
+    for (let i = 0; i < steps.length + 2; ++i) await page.keyboard.press('ArrowLeft');
+    assert.equal(await currentStep(page), steps[0]);
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await currentStep(page), steps[0]);
+});
+
+test('prints what operations print in the output, never their steps', async () => {
+    const page = await open();
+    await run(page, 'jejak', 'kanan 7', 'kiri 3', 'cari 7', 'hapus');
+    const printed = await output(page);
+    assert.doesNotMatch(printed, /node baru|baca|HEAD =/);
+    assert.match(printed, /Data : 7 Lokasi 1 langkah didepan HEAD/);
+});
+
+// axe-core, in each state the page passes through: empty, after many
+// commands (a long output), a long trace, stepping, the help, a refusal,
+// on a phone.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
+    return results.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+test('has no accessibility violation that axe-core finds, with long content too', async () => {
+    for (const viewport of [{width: 1366, height: 768}, {width: 390, height: 844}]) {
+        const page = await open(viewport);
+        const states = [['empty', []]];
+        const many = Array.from({length: 30}, (_, i) => `kanan ${i}`);
+        states.push(['after many commands', [...many, 'tampil', 'gambar', 'cari 5']]);
+        states.push(['a long trace', ['jejak', 'kanan 100']]);
+        states.push(['a refusal and the help', ['kanan x', 'bantuan']]);
+        for (const [state, lines] of states) {
+            await run(page, ...lines);
+            assert.deepEqual(await axeViolations(page), [], `${viewport.width}: ${state}`);
+        }
+        await page.getByRole('button', {name: 'Mundur'}).click();
+        await page.getByRole('button', {name: 'Mundur'}).click();
+        assert.deepEqual(await axeViolations(page), [], `${viewport.width}: stepping`);
+    }
+});
+
+test('announces each step moved to, and says in words what it changed', async () => {
+    const page = await open();
+    await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    assert.equal(await page.locator('#posisi').getAttribute('aria-live'), 'polite');
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 8 dari 10: [22].prev = [12]');
+    const label = await page.getByRole('img').getAttribute('aria-label');
+    assert.match(label, /^\[22\]\.prev ditulis: menunjuk \[12\]\. Dari HEAD: \[7\], \[40\], \[12\]\./);
+    assert.match(label, /Sedang ditautkan: \[22\]\./);
 });
 
 test('saves a screenshot of a traced step', async () => {
@@ -250,6 +476,6 @@ test('saves a screenshot of a traced step', async () => {
     await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
-    await page.screenshot({path: screenshot, fullPage: true});
+    await page.screenshot({path: screenshot});
     console.log(`screenshot: ${screenshot}`);
 });

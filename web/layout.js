@@ -1,0 +1,453 @@
+// Where each box, arrow and pointer of the drawing goes: a function from a
+// snapshot of the list (the JSON of explorer::Page::list, or the list after
+// one step of a trace) to shapes, with no browser in sight. page.js turns
+// the shapes into SVG; tests/layout.test.mjs tests them under node.
+//
+// The drawing shows every node the snapshot holds, once, as a box:
+//   - the chain from HEAD along `next`, in rows, in order (of a long chain,
+//     its first 6 and last 6, with a box for those left out between them);
+//   - a node being linked in, above the gap it will fill: before the node
+//     its `next` points to, or after the node its `prev` points to (or a
+//     node of the chain points to it);
+//   - a lost node, which nothing reaches any more, apart below, marked.
+// A node deleted during the operation stays, dashed, while something
+// points at it; its links are gone with it. Every link of a node alive is
+// one arrow, to the box it points at wherever that is, or to a "/" of its
+// own; every pointer is one arrow, and HEAD, TAIL and temp on one node
+// stack above it, each touching it.
+//
+// Lengths are in the drawing's units; a value is written 20 units high.
+// `tataPas` chooses the scale, pixels per unit, that fits the drawing in
+// the room it has.
+'use strict';
+
+const tataLetak = (() => {
+    const HURUF = 20;          // the values' font size
+    const HURUF_KECIL = 16;    // labels and pointers
+    const LEBAR_HURUF = 0.6;   // a monospace character's width, in font sizes
+    const TINGGI = 60;         // a box
+    const Y_NEXT = 20;         // where next leaves a box, from its top
+    const Y_PREV = 42;         // where prev leaves it
+    const JARAK = 64;          // between two boxes side by side
+    const TEPI = 56;           // room beside a row for a null link's "/"
+    const BARIS_PENUNJUK = 22; // one pointer's label in a stack
+    const BAWAH = 28;          // under a box: its label
+    const LAJUR = 36;          // between two rows: the lanes of the links that wrap
+    const HURUF_MIN = 16;      // the scale's bounds, as a value's size in pixels
+    const HURUF_MAKS = 48;
+
+    const lebarTeks = (teks, ukuran) => String(teks).length * ukuran * LEBAR_HURUF;
+
+    // A straight or curved arrow from `a` to `b` ({x, y}), as a path and the
+    // triangle of its head at `b`; `c1` and `c2` bend it (a cubic curve).
+    function panah(a, b, c1, c2) {
+        const d = c1
+            ? `M${r(a.x)},${r(a.y)} C${r(c1.x)},${r(c1.y)} ${r(c2.x)},${r(c2.y)} ${r(b.x)},${r(b.y)}`
+            : `M${r(a.x)},${r(a.y)} L${r(b.x)},${r(b.y)}`;
+        const dari = c2 ?? a;
+        let dx = b.x - dari.x;
+        let dy = b.y - dari.y;
+        const panjang = Math.hypot(dx, dy) || 1;
+        dx /= panjang;
+        dy /= panjang;
+        const ujung = [
+            [b.x, b.y],
+            [b.x - dx * 12 - dy * 6, b.y - dy * 12 + dx * 6],
+            [b.x - dx * 12 + dy * 6, b.y - dy * 12 - dx * 6],
+        ].map(([x, y]) => `${r(x)},${r(y)}`).join(' ');
+        return {d, ujung, titik: [a, b, c1, c2].filter(Boolean), mulai: a, akhir: b};
+    }
+
+    // A path through `titik` ({x, y}), its head at the last.
+    function garis(titik) {
+        const d = 'M' + titik.map((t) => `${r(t.x)},${r(t.y)}`).join(' L');
+        const a = titik.at(-2);
+        const b = titik.at(-1);
+        return {d, ujung: panah(a, b).ujung, titik, mulai: titik[0], akhir: b};
+    }
+
+    const r = (n) => Math.round(n * 10) / 10;
+
+    // The shapes of `daftar`, drawn `lebarTersedia` units wide at most (one
+    // box a row if even that is too wide), with what `perubahan` did marked.
+    function tata(daftar, perubahan, lebarTersedia) {
+        const semua = [...daftar.chain, ...daftar.others];
+        const nama = new Map(semua.map((n) => [n.number, n.name]));
+        for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
+        const namaDari = (nomor) => nomor === null ? null : (nama.get(nomor) ?? `#${nomor}`);
+        const panjang = Math.max(2, ...semua.map((n) => String(n.value).length));
+        const W = panjang * HURUF * LEBAR_HURUF + 28;
+
+        const kotak = new Map();   // number -> the box of a node drawn
+        const hasil = {kotak: [], tautan: [], penunjuk: [], teks: [], celah: null, jalanMasuk: null};
+
+        // The chain, and the box of those left out, in rows.
+        const barisan = daftar.chain.map((n) => ({n, w: W}));
+        if (daftar.chainLeftOut > 0) {
+            const teks = [`… ${daftar.chainLeftOut} node `, 'tidak digambar …'];
+            const w = Math.max(W, ...teks.map((t) => lebarTeks(t, HURUF_KECIL))) + 16;
+            barisan.splice(6, 0, {celah: daftar.chainLeftOut, teks, w});
+        }
+        const baris = [];
+        let x = TEPI;
+        for (const item of barisan) {
+            if (baris.length === 0 || (x + item.w + TEPI > lebarTersedia && baris.at(-1).length > 0)) {
+                baris.push([]);
+                x = TEPI;
+            }
+            item.x = x;
+            item.baris = baris.length - 1;
+            item.kolom = baris.at(-1).length;
+            baris.at(-1).push(item);
+            x += item.w + JARAK;
+        }
+
+        // Where each other node goes: beside what it links to, or apart.
+        const diRantai = new Map(barisan.filter((i) => i.n).map((i) => [i.n.number, i]));
+        const diKirim = [];  // nodes being linked in: {n, baris, x}
+        const hilang = [];
+        const antre = [];
+        for (const n of daftar.others) (n.lost ? hilang : antre).push(n);
+        const ditempatkan = new Map();
+        // A node's place next to a box of the chain, if it links to one, or
+        // one links to it; else next to another node placed so.
+        const tempatDekat = (n) => {
+            const ke = (nomor) => diRantai.get(nomor) ?? ditempatkan.get(nomor);
+            const sebelum = ke(n.next);
+            if (sebelum) return {baris: sebelum.baris, x: sebelum.x - JARAK / 2 - W / 2};
+            const sesudah = ke(n.prev);
+            if (sesudah) return {baris: sesudah.baris, x: sesudah.x + sesudah.w + JARAK / 2 - W / 2};
+            for (const i of barisan) {
+                if (i.n && i.n.prev === n.number) return {baris: i.baris, x: i.x - JARAK / 2 - W / 2};
+                if (i.n && i.n.next === n.number) return {baris: i.baris, x: i.x + i.w + JARAK / 2 - W / 2};
+            }
+            return null;
+        };
+        for (let putaran = 0; putaran < 3 && antre.length > 0; ++putaran) {
+            for (let i = 0; i < antre.length; ++i) {
+                const tempat = tempatDekat(antre[i]);
+                if (!tempat) continue;
+                const item = {n: antre[i], w: W, ...tempat};
+                diKirim.push(item);
+                ditempatkan.set(antre[i].number, item);
+                antre.splice(i--, 1);
+            }
+        }
+        for (const n of antre) {  // linked to nothing drawn: above the start
+            const item = {n, w: W, baris: 0, x: TEPI};
+            diKirim.push(item);
+            ditempatkan.set(n.number, item);
+        }
+        // Side by side in each row's lane, without overlapping; and all of
+        // it moved right if one stands left of the margin (before HEAD).
+        for (let b = 0; b < Math.max(baris.length, 1); ++b) {
+            const lajur = diKirim.filter((i) => i.baris === b).sort((p, q) => p.x - q.x);
+            let kanan = -Infinity;
+            for (const i of lajur) {
+                i.x = Math.max(i.x, kanan + TEPI);
+                kanan = i.x + i.w;
+            }
+        }
+        const geser = Math.max(0, TEPI - Math.min(TEPI, ...diKirim.map((i) => i.x)));
+        for (const i of [...barisan, ...diKirim]) i.x += geser;
+
+        // The pointers: on the box they point to, or, null or not drawn, on
+        // a line of their own at the top.
+        const penunjuk = [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp]];
+        const tumpukan = new Map();  // number -> the names of the pointers on it, in order
+        const lepas = [];
+        const digambar = (nomor) => diRantai.has(nomor) || ditempatkan.has(nomor) ||
+            hilang.some((n) => n.number === nomor);
+        for (const [namaP, p] of penunjuk) {
+            if (p !== null && digambar(p.number)) {
+                tumpukan.set(p.number, [...(tumpukan.get(p.number) ?? []), namaP]);
+            } else {
+                lepas.push([namaP, p]);
+            }
+        }
+        const tinggiTumpukan = (items) =>
+            Math.max(0, ...items.map((i) => (tumpukan.get(i.n?.number) ?? []).length)) * BARIS_PENUNJUK;
+
+        // Top to bottom: the loose pointers, then each row with its lane of
+        // nodes being linked in above it, then the lost nodes.
+        let y = 8;
+        if (lepas.length > 0) {
+            let xl = 8;
+            for (const [namaP, p] of lepas) {
+                const ke = p === null ? null : p.name;
+                const ujungTeks = p === null ? '/' : `${p.name} (tidak digambar)`;
+                const lebarLabel = lebarTeks(namaP, HURUF_KECIL);
+                const a = {x: xl + lebarLabel + 6, y: y + 16};
+                const b = {x: a.x + 30, y: a.y};
+                hasil.penunjuk.push({
+                    nama: namaP, ke, nilai: p === null ? null : p.value,
+                    label: {x: xl, y: y + 22, teks: namaP, anchor: 'start'},
+                    ...panah(a, b),
+                    ujungTeks: {x: b.x + 1, y: y + 22, teks: ujungTeks},
+                    berubah: false,
+                });
+                xl = b.x + 4 + lebarTeks(ujungTeks, ujungTeks === '/' ? HURUF : HURUF_KECIL) + 28;
+            }
+            y += 40;
+        }
+
+        const barisY = [];
+        for (let b = 0; b < Math.max(baris.length, 1); ++b) {
+            const lajur = diKirim.filter((i) => i.baris === b);
+            if (lajur.length > 0) {
+                const yKotak = y + tinggiTumpukan(lajur) + (tinggiTumpukan(lajur) > 0 ? 20 : 0);
+                for (const i of lajur) i.y = yKotak;
+                y = yKotak + TINGGI + 22 + 24;  // its label, then room for its links to come down
+            }
+            const items = baris[b] ?? [];
+            const yKotak = y + tinggiTumpukan(items) + (tinggiTumpukan(items) > 0 ? 20 : 8);
+            for (const i of items) i.y = yKotak;
+            barisY.push(yKotak);
+            y = yKotak + TINGGI + BAWAH;
+            if (b < baris.length - 1) y += LAJUR;
+        }
+        if (daftar.chain.length === 0) {
+            hasil.teks.push({x: TEPI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
+            y += 40;
+        }
+        const lebarLajur = Math.max(lebarTersedia, W + 2 * TEPI);
+        if (hilang.length > 0 || daftar.othersLeftOut > 0) {
+            y += 16;
+            hasil.teks.push({x: 8, y: y + 20, teks: 'Tidak terjangkau lagi dari HEAD:', kelas: 'rusak'});
+            y += 32;
+            let xh = TEPI;
+            let deret = [];
+            const tutupDeret = () => {
+                const yKotak = y + tinggiTumpukan(deret) + (tinggiTumpukan(deret) > 0 ? 20 : 8);
+                for (const i of deret) i.y = yKotak;
+                y = yKotak + TINGGI + BAWAH;
+                deret = [];
+                xh = TEPI;
+            };
+            for (const n of hilang) {
+                if (deret.length > 0 && xh + W + TEPI > lebarLajur) tutupDeret();
+                const item = {n, w: W, x: xh};
+                deret.push(item);
+                ditempatkan.set(n.number, item);
+                xh += W + JARAK;
+            }
+            if (deret.length > 0) tutupDeret();
+            if (daftar.othersLeftOut > 0) {
+                hasil.teks.push({x: 8, y: y + 16, teks: `… dan ${daftar.othersLeftOut} node lagi`, kelas: 'kecil'});
+                y += 28;
+            }
+        }
+
+        // The boxes.
+        const berubah = perubahan ?? {};
+        for (const item of [...barisan, ...ditempatkan.values()]) {
+            if (item.celah !== undefined) {
+                hasil.celah = {x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah};
+                continue;
+            }
+            const n = item.n;
+            kotak.set(n.number, item);
+            let label = '';
+            if (n.deleted) label = 'dihapus';
+            else if (n.lost) label = 'hilang';
+            else if (n.step !== null) label = `HEAD+${n.step}`;
+            const nomor = /#(\d+)\]$/.exec(n.name);
+            hasil.kotak.push({
+                number: n.number, nama: n.name, nilai: n.value, langkah: n.step,
+                dihapus: n.deleted, hilang: n.lost,
+                x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: nomor ? `#${nomor[1]}` : '',
+                berubah: (berubah.kind === 'made' || berubah.kind === 'deleted') && berubah.node === n.number,
+            });
+        }
+
+        // The links of each node alive. Items of the chain (the box of the
+        // nodes left out among them) follow each other in rows.
+        const urutan = new Map(barisan.map((item, i) => [item, i]));
+        const bersebelahan = (a, b) => urutan.has(a) && urutan.has(b) && a.baris === b.baris &&
+            b.kolom === a.kolom + 1;
+        const melompatBaris = (a, b) => urutan.has(a) && urutan.has(b) && b.baris === a.baris + 1 &&
+            b.kolom === 0 && a.kolom === baris[a.baris].length - 1;
+        const celahItem = barisan.find((i) => i.celah !== undefined);
+        // Whether a link leads into the nodes left out: the 6th node's
+        // next, or the prev of the first after them.
+        const keCelah = (item, medan) => celahItem !== undefined && urutan.has(item) &&
+            urutan.get(item) === urutan.get(celahItem) + (medan === 'next' ? -1 : 1);
+        // The way out of the nodes left out, into the first after them:
+        // not a link of a node drawn, so only a faint line.
+        if (celahItem) {
+            const setelah = barisan[urutan.get(celahItem) + 1];
+            if (setelah) hasil.jalanMasuk = keKanan(celahItem, setelah);
+        }
+        for (const item of kotak.values()) {
+            const n = item.n;
+            if (n.deleted) continue;
+            for (const medan of ['next', 'prev']) {
+                const keNomor = n[medan];
+                const tujuan = keNomor === null ? null : (kotak.get(keNomor) ?? null);
+                const tautan = {
+                    dari: n.name, medan, ke: namaDari(keNomor),
+                    beda: medan === 'prev' && n.prevMismatch,
+                    berubah: (berubah.kind === 'written') && berubah.node === n.number && berubah.field === medan,
+                    dibaca: (berubah.kind === 'read') && berubah.node === n.number && berubah.field === medan,
+                };
+                Object.assign(tautan, rute(item, medan, keNomor, tujuan));
+                hasil.tautan.push(tautan);
+            }
+        }
+
+        // A link's path: `item` is its node's box, `tujuan` the target's
+        // box, or null where the target is null or not drawn.
+        function rute(item, medan, keNomor, tujuan) {
+            if (tujuan === null && keNomor !== null && keCelah(item, medan)) tujuan = celahItem;
+            if (tujuan === null) {
+                // Null, or a node not drawn: an arrow to a mark of its own.
+                const tanda = keNomor === null ? '/' : namaDari(keNomor);
+                if (medan === 'next') {
+                    const a = {x: item.x + item.w, y: item.y + Y_NEXT};
+                    const b = {x: a.x + 24, y: a.y};
+                    return {...panah(a, b), ujungTeks: {x: b.x + 1, y: a.y + 7, teks: tanda, anchor: 'start'}};
+                }
+                const a = {x: item.x, y: item.y + Y_PREV};
+                const b = {x: a.x - 24, y: a.y};
+                return {...panah(a, b), ujungTeks: {x: b.x - 1, y: a.y + 7, teks: tanda, anchor: 'end'}};
+            }
+            if (medan === 'next' && (bersebelahan(item, tujuan) || melompatBaris(item, tujuan))) {
+                return keKanan(item, tujuan);
+            }
+            if (medan === 'prev' && (bersebelahan(tujuan, item) || melompatBaris(tujuan, item))) {
+                return keKiri(item, tujuan);
+            }
+            return keKotak(item, medan, tujuan);
+        }
+
+        // From `a` to `b` after it in the chain: next side by side, or from
+        // the end of one row round to the start of the next. Going round,
+        // next keeps outside and below prev, so that the two never cross.
+        function keKanan(a, b) {
+            const mulai = {x: a.x + a.w, y: a.y + Y_NEXT};
+            const sampai = {x: b.x, y: b.y + Y_NEXT};
+            if (bersebelahan(a, b)) return panah(mulai, sampai);
+            const yL = a.y + TINGGI + BAWAH + LAJUR * 0.7;
+            return garis([mulai, {x: mulai.x + 36, y: mulai.y}, {x: mulai.x + 36, y: yL},
+                {x: b.x - 20, y: yL}, {x: b.x - 20, y: sampai.y}, sampai]);
+        }
+
+        // From `b` back to `a` before it in the chain: prev, the other way.
+        function keKiri(b, a) {
+            const mulai = {x: b.x, y: b.y + Y_PREV};
+            const sampai = {x: a.x + a.w, y: a.y + Y_PREV};
+            if (bersebelahan(a, b)) return panah(mulai, sampai);
+            const yL = a.y + TINGGI + BAWAH + LAJUR * 0.3;
+            return garis([mulai, {x: b.x - 36, y: mulai.y}, {x: b.x - 36, y: yL},
+                {x: sampai.x + 20, y: yL}, {x: sampai.x + 20, y: sampai.y}, sampai]);
+        }
+
+        // A curved arrow from a node's port to the nearest side of `ke`, a
+        // box {x, y, w, h}.
+        function keKotak(item, medan, ke) {
+            const h = ke.h ?? TINGGI;
+            const arah = medan === 'next' ? 1 : -1;
+            const a = {x: medan === 'next' ? item.x + item.w : item.x, y: item.y + (medan === 'next' ? Y_NEXT : Y_PREV)};
+            const c1 = {x: a.x + arah * 44, y: a.y};
+            if (ke === item) {  // to itself: round over the top, or under the bottom
+                const b = medan === 'next' ? {x: item.x + item.w / 2, y: item.y} : {x: item.x + item.w / 2, y: item.y + h};
+                const c2 = {x: b.x, y: b.y + (medan === 'next' ? -48 : 48)};
+                return panah(a, b, {x: a.x + arah * 44, y: a.y + (medan === 'next' ? -40 : 40)}, c2);
+            }
+            const samaTinggi = Math.abs(ke.y - item.y) < 1;
+            let b;
+            let c2;
+            if (samaTinggi) {
+                // Along the row: over the boxes for next, under them for prev.
+                const atas = medan === 'next';
+                const tx = ke.x + ke.w / 2 + (ke.x > item.x ? -ke.w / 4 : ke.w / 4);
+                b = {x: tx, y: atas ? ke.y : ke.y + h};
+                const lengkung = 40 + Math.min(60, Math.abs(ke.x - item.x) / 8);
+                c2 = {x: tx, y: atas ? ke.y - lengkung : ke.y + h + lengkung};
+                return panah(a, b, {x: a.x + arah * 40, y: atas ? a.y - lengkung : a.y + lengkung}, c2);
+            }
+            if (ke.y + h < item.y) {  // above: into its bottom
+                const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
+                b = {x: tx, y: ke.y + h};
+                c2 = {x: tx, y: ke.y + h + 40};
+            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke) {
+                // Down into the chain, as it will be linked: next into the
+                // left of its box, prev into the right.
+                b = medan === 'next' ? {x: ke.x, y: ke.y + Y_NEXT} : {x: ke.x + ke.w, y: ke.y + Y_PREV};
+                c2 = {x: b.x - arah * 40, y: b.y};
+            } else if (ke.y > item.y + TINGGI) {  // below: into its top
+                const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
+                b = {x: tx, y: ke.y};
+                c2 = {x: tx, y: ke.y - 40};
+            } else {  // beside: into its nearer side
+                const keKanan = ke.x > item.x;
+                b = {x: keKanan ? ke.x : ke.x + ke.w, y: ke.y + h / 2};
+                c2 = {x: b.x + (keKanan ? -40 : 40), y: b.y};
+            }
+            return panah(a, b, c1, c2);
+        }
+
+        // The pointers on the boxes: stacked above, each touching its box.
+        for (const [nomor, nama2] of tumpukan) {
+            const item = kotak.get(nomor);
+            const k = nama2.length;
+            nama2.forEach((namaP, i) => {
+                const p = penunjuk.find(([n]) => n === namaP)[1];
+                const yLabel = item.y - 20 - (k - 1 - i) * BARIS_PENUNJUK;
+                const xPanah = k === 1 ? item.x + item.w / 2
+                    : item.x + item.w - 12 - i * (item.w - 24) / (k - 1);
+                const xLabel = k === 1 ? item.x + item.w / 2 - 6 : item.x + 6;
+                const jalur = garis([{x: xLabel + 4, y: yLabel - 6}, {x: xPanah, y: yLabel - 6},
+                    {x: xPanah, y: item.y}]);
+                hasil.penunjuk.push({
+                    nama: namaP, ke: p.name, nilai: p.value,
+                    label: {x: xLabel, y: yLabel, teks: namaP, anchor: 'end'},
+                    ...jalur, berubah: false,
+                });
+            });
+        }
+        for (const p of hasil.penunjuk) {
+            p.berubah = berubah.kind === 'pointers' && berubah.pointers.includes(p.nama);
+        }
+
+        // The size: every shape inside, with a margin.
+        let maxX = 0;
+        let maxY = y;
+        const lihat = (tx, ty) => {
+            maxX = Math.max(maxX, tx);
+            maxY = Math.max(maxY, ty);
+        };
+        const teksDi = (t, ukuran) => {
+            const w = lebarTeks(t.teks, ukuran);
+            lihat(t.anchor === 'end' ? t.x : t.x + w, t.y + 6);
+        };
+        for (const k of [...hasil.kotak, ...(hasil.celah ? [hasil.celah] : [])]) lihat(k.x + k.w, k.y + k.h + BAWAH);
+        for (const t of hasil.teks) teksDi(t, HURUF);
+        for (const s of [...hasil.tautan, ...hasil.penunjuk, ...(hasil.jalanMasuk ? [hasil.jalanMasuk] : [])]) {
+            for (const t of s.titik) lihat(t.x, t.y);
+            if (s.ujungTeks) teksDi(s.ujungTeks, HURUF);
+            if (s.label) teksDi(s.label, HURUF_KECIL);
+        }
+        hasil.lebar = Math.ceil(maxX + 8);
+        hasil.tinggi = Math.ceil(maxY + 8);
+        return hasil;
+    }
+
+    // The shapes of `daftar` at the largest scale (a value from 16 to 48
+    // pixels high) at which they fit in `lebarPx` by `tinggiPx` pixels, or
+    // at the smallest; `skala` is pixels per unit.
+    function tataPas(daftar, perubahan, lebarPx, tinggiPx) {
+        let terakhir = null;
+        for (let huruf = HURUF_MAKS; huruf >= HURUF_MIN; huruf -= 2) {
+            const skala = huruf / HURUF;
+            const hasil = tata(daftar, perubahan, lebarPx / skala);
+            terakhir = {...hasil, skala, huruf};
+            if (hasil.lebar * skala <= lebarPx && hasil.tinggi * skala <= tinggiPx) return terakhir;
+        }
+        return terakhir;
+    }
+
+    return {tata, tataPas, HURUF, HURUF_KECIL};
+})();
+
+if (typeof module !== 'undefined') module.exports = tataLetak;
