@@ -179,6 +179,10 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
 // linked in before it, and is no mismatch.
 TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
+    // The page lists the steps and draws the list itself: neither is output.
+    EXPECT_EQ(
+        answer.rfind(R"({"output":"","refusal":"","tracing":true,"ended":false,"trace":{)", 0), 0U)
+        << answer;
     const std::string chain =
         R"({"chain":[)" + node(1, 40, "2", "null", "0") + "," + node(2, 7, "null", "1", "1") + "]";
     const std::string apart = R"("others":[)" + node(3, 3, "null", "null", "null") + "]";

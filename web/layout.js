@@ -226,7 +226,7 @@ const tataLetak = (() => {
             };
             for (const n of hilang) {
                 if (deret.length > 0 && xh + W + TEPI > lebarLajur) tutupDeret();
-                const item = {n, w: W, x: xh};
+                const item = {n, w: W, x: xh, deretHilang: y, kolom: deret.length};
                 deret.push(item);
                 ditempatkan.set(n.number, item);
                 xh += W + JARAK;
@@ -263,8 +263,10 @@ const tataLetak = (() => {
         // The links of each node alive. Items of the chain (the box of the
         // nodes left out among them) follow each other in rows.
         const urutan = new Map(barisan.map((item, i) => [item, i]));
-        const bersebelahan = (a, b) => urutan.has(a) && urutan.has(b) && a.baris === b.baris &&
-            b.kolom === a.kolom + 1;
+        // Side by side: in a row of the chain, or among the lost nodes.
+        const bersebelahan = (a, b) => b.kolom === a.kolom + 1 &&
+            ((urutan.has(a) && urutan.has(b) && a.baris === b.baris) ||
+             (a.deretHilang !== undefined && a.deretHilang === b.deretHilang));
         const melompatBaris = (a, b) => urutan.has(a) && urutan.has(b) && b.baris === a.baris + 1 &&
             b.kolom === 0 && a.kolom === baris[a.baris].length - 1;
         const celahItem = barisan.find((i) => i.celah !== undefined);
@@ -370,11 +372,15 @@ const tataLetak = (() => {
                 const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
                 b = {x: tx, y: ke.y + h};
                 c2 = {x: tx, y: ke.y + h + 40};
-            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke) {
+            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke && medan === 'next') {
                 // Down into the chain, as it will be linked: next into the
-                // left of its box, prev into the right.
-                b = medan === 'next' ? {x: ke.x, y: ke.y + Y_NEXT} : {x: ke.x + ke.w, y: ke.y + Y_PREV};
-                c2 = {x: b.x - arah * 40, y: b.y};
+                // left of its box.
+                b = {x: ke.x, y: ke.y + Y_NEXT};
+                c2 = {x: b.x - 40, y: b.y};
+            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke) {
+                // prev into the right of its top, clear of its own next.
+                b = {x: ke.x + ke.w - 10, y: ke.y};
+                c2 = {x: b.x, y: b.y - 40};
             } else if (ke.y > item.y + TINGGI) {  // below: into its top
                 const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
                 b = {x: tx, y: ke.y};

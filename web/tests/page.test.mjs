@@ -471,8 +471,10 @@ test('announces each step moved to, and says in words what it changed', async ()
     assert.match(label, /Sedang ditautkan: \[22\]\./);
 });
 
-test('saves a screenshot of a traced step', async () => {
-    const page = await open({width: 1280, height: 1000});
+// The README's picture: stepping back through kanan 22, the new node's prev
+// written, the node not linked in yet.
+test('saves a screenshot of a step in the middle of an insertion', async () => {
+    const page = await open({width: 1280, height: 720});
     await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
