@@ -45,12 +45,20 @@ void clear();
 // Prints the title line, then one line with every value from HEAD to TAIL,
 // each followed by two spaces, and the values at HEAD and TAIL. An empty list
 // prints an empty line and the message that the list is empty instead.
+// Exactly, each std::endl a line end that is flushed at once:
+//   "Tampilan Antrian " std::endl, then for 40, 12, 22
+//   "40  12  22     Head : 40 dan Tail : 22" std::endl;
+//   empty: std::endl "Tampilan tidak ada, Antrian kosong\n".
 void tampil();
 
 // Prints how many `next` steps from HEAD the first node holding `value` lies
 // (0 is reported as "di HEAD"); nodes further on with the same value are not
 // reached. If no node holds it, prints `value` and "not found"; an empty list
-// also prints the empty-list message before that.
+// also prints the empty-list message before that. Exactly:
+//   at HEAD:       "Data : 55 Lokasi di HEAD" std::endl;
+//   2 steps on:    "Data : 10 Lokasi 2 langkah didepan HEAD" std::endl;
+//   not found:     "7  Tidak ditemukan dalam Antrian " std::endl;
+//   empty first:   std::endl "Tampilan tidak ada, Antrian kosong\n".
 void cariDLL(std::int32_t value);
 
 #endif  // ANTRIAN_LIST_H

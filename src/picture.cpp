@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "list.h"
 
@@ -47,9 +48,9 @@ const std::string& prevLinkOf(const Shown& shown) {
 // Draws one row of boxes, for the nodes row[0, boxes). `opensList`: the row
 // starts at the node at HEAD; otherwise a link arrives from the row before.
 // `closesList`: the row ends at the last node; otherwise a link leaves for
-// the row after.
+// the row after. `circle`: the last node's next leads back to a node drawn.
 void drawRow(std::ostream& out, const Shown* row, std::size_t boxes, std::size_t valueWidth,
-             bool opensList, bool closesList) {
+             bool opensList, bool closesList, bool circle) {
     const std::size_t boxWidth = valueWidth + 4;  // "| " value " |"
     const auto boxColumn = [&](std::size_t i) {
         return kMargin + i * (boxWidth + kNextLink.size());
@@ -96,13 +97,48 @@ void drawRow(std::ostream& out, const Shown* row, std::size_t boxes, std::size_t
         const std::string step = std::to_string(row[i].step);
         place(steps, centre(i) - (step.size() - 1) / 2, step);
     }
-    place(values, values.size(), closesList ? " ---> /" : " --->");
+    place(values, values.size(), closesList && !circle ? " ---> /" : " --->");
 
     printLine(out, border);
     printLine(out, values);
     printLine(out, prevs);
     printLine(out, border);
     printLine(out, steps);
+}
+
+// One walk along `next` from HEAD: the number of nodes, the first ones and,
+// in a ring where each overwrites the oldest, the last ones. It ends at null,
+// or at a node it has passed before: the links run in a circle, back to the
+// node `backTo` steps from HEAD.
+struct Walk {
+    std::array<Shown, kShownAtEachEnd> firstOnes{};
+    std::array<Shown, kShownAtEachEnd> lastOnes{};
+    std::size_t count = 0;
+    bool circle = false;
+    std::size_t backTo = 0;
+};
+
+Walk walkAlongNext() {
+    Walk walk;
+    const Node* before = nullptr;
+    std::unordered_map<const Node*, std::size_t> passed;  // node -> steps from HEAD
+    for (const Node* node = HEAD; node != nullptr; node = node->next) {
+        const auto [at, first] = passed.emplace(node, walk.count);
+        if (!first) {
+            walk.circle = true;
+            walk.backTo = at->second;
+            break;
+        }
+        const Shown current{node, before, walk.count};
+        if (walk.count < kShownAtEachEnd) {
+            walk.firstOnes[walk.count] = current;
+        } else {
+            walk.lastOnes[(walk.count - kShownAtEachEnd) % kShownAtEachEnd] = current;
+        }
+        before = node;
+        ++walk.count;
+    }
+    return walk;
 }
 
 }  // namespace
@@ -113,22 +149,10 @@ void gambar(std::ostream& out) {
         return;
     }
 
-    // One walk along `next` counts the nodes, keeping the first ones and, in
-    // a ring where each overwrites the oldest, the last ones.
-    std::array<Shown, kShownAtEachEnd> firstOnes{};
-    std::array<Shown, kShownAtEachEnd> lastOnes{};
-    std::size_t count = 0;
-    const Node* before = nullptr;
-    for (const Node* node = HEAD; node != nullptr; node = node->next) {
-        const Shown current{node, before, count};
-        if (count < kShownAtEachEnd) {
-            firstOnes[count] = current;
-        } else {
-            lastOnes[(count - kShownAtEachEnd) % kShownAtEachEnd] = current;
-        }
-        before = node;
-        ++count;
-    }
+    const Walk walk = walkAlongNext();
+    const auto& firstOnes = walk.firstOnes;
+    const auto& lastOnes = walk.lastOnes;
+    const std::size_t count = walk.count;
 
     // The nodes drawn, in order: the first ones, then the last ones.
     std::array<Shown, 2 * kShownAtEachEnd> shown{};
@@ -159,6 +183,7 @@ void gambar(std::ostream& out) {
     bool firstRow = true;
     const auto drawRows = [&](std::size_t from, std::size_t to) {
         const std::size_t rows = (to - from + perRow - 1) / perRow;
+        if (rows == 0) return;
         const std::size_t shorter = (to - from) / rows;  // boxes in a shorter row
         std::size_t longer = (to - from) % rows;         // rows with one box more
         while (from < to) {
@@ -166,7 +191,8 @@ void gambar(std::ostream& out) {
             if (longer > 0) --longer;
             if (!firstRow) out << '\n';
             firstRow = false;
-            drawRow(out, &shown[from], end - from, valueWidth, from == 0, end == shownCount);
+            drawRow(out, &shown[from], end - from, valueWidth, from == 0, end == shownCount,
+                    walk.circle);
             from = end;
         }
     };
@@ -179,6 +205,10 @@ void gambar(std::ostream& out) {
         drawRows(firstPart, shownCount);
     }
 
+    if (walk.circle) {
+        out << "Lingkaran: next dari langkah " << count - 1 << " kembali ke langkah " << walk.backTo
+            << '\n';
+    }
     const bool tailDrawn = std::any_of(shown.begin(), shown.begin() + shownCount,
                                        [](const Shown& s) { return s.node == TAIL; });
     if (!tailDrawn) out << "TAIL tidak menunjuk node mana pun di gambar ini\n";

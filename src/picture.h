@@ -13,7 +13,9 @@
 // to the node before it; where it does not, a "?" stands instead. The boxes
 // wrap onto further rows so that no line is wider than 80 columns, and a
 // list of more than 12 nodes is drawn as its first 6 and last 6 with the
-// number of nodes left out between them. An empty list is one line saying
+// number of nodes left out between them. Links that run in a circle are
+// drawn up to the last node before the walk comes back, and a line after
+// the drawing says so ("Lingkaran: ..."). An empty list is one line saying
 // that HEAD and TAIL are null.
 void gambar(std::ostream& out);
 

@@ -3,14 +3,16 @@
 #
 #   cmake -DINPUT=<file> [-DEXPECTED_OUT=<file>] [-DEXPECTED_ERR=<file>]
 #         -DEXPECTED_EXIT=<status> -DACTUAL=<path prefix> [-DDEADLINE=<seconds>]
-#         [-DCPU_LIMIT=<seconds>] -P check_run.cmake -- <command> [<argument>...]
+#         [-DCPU_LIMIT=<seconds>] [-DMEMORY_LIMIT=<kilobytes>]
+#         -P check_run.cmake -- <command> [<argument>...]
 #
 # A stream with no expected file is not checked. What the command wrote is
 # kept in <path prefix>.out and .err. A command still running after DEADLINE
 # seconds (10 by default) is killed and reported as hung: a deadline finds a
 # hang, and is far beyond what any run needs on a busy machine. How fast a
 # command is, is bounded by CPU_LIMIT instead, in seconds of CPU time, which
-# a busy machine does not stretch (on a POSIX host only). Files are compared
+# a busy machine does not stretch (on a POSIX host only); MEMORY_LIMIT bounds
+# the address space it may take there. Files are compared
 # as hex, because CMake reading them as text would drop the \r of the \r\n
 # line ends that a Windows program writes.
 
@@ -96,6 +98,9 @@ if(CMAKE_HOST_UNIX)
     if(CPU_LIMIT)
         string(APPEND limits " && ulimit -St ${CPU_LIMIT}")
     endif()
+    if(MEMORY_LIMIT)
+        string(APPEND limits " && ulimit -v ${MEMORY_LIMIT}")
+    endif()
     set(command sh -c "${limits} && exec \"$@\"" sh ${command})
 endif()
 
@@ -113,7 +118,8 @@ if(NOT status MATCHES "^-?[0-9]+$")
     elseif(status MATCHES "SIGXFSZ")
         set(status "stopped after writing 64 MiB: does it print without end?")
     elseif(status MATCHES "SIGXCPU")
-        set(status "stopped after ${CPU_LIMIT} s of CPU time: many times slower than it should be")
+        string(CONCAT status "stopped after ${CPU_LIMIT} s of CPU time, far more than it "
+            "needs: does a walk never end?")
     endif()
     message(SEND_ERROR "${status}")
 elseif(NOT status EQUAL EXPECTED_EXIT)

@@ -1,49 +1,26 @@
 // The explorer's own code, natively: its listing of a trace, for what the
 // list's own code cannot make happen (three pointers changed together under
-// names too long for one line, lost nodes), and its interface for the web
+// names too long for one line, lost nodes, faults and stops); the recorder,
+// on list code written here by hand (each read and write, links never
+// written, nodes used after delete, circles); and its interface for the web
 // page. (Whole traces of the real operations are checked by the explorer's
-// command scripts, and the page itself in a browser.)
+// command scripts, those of learners' lists in tests/learner/, and the page
+// itself in a browser.)
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <initializer_list>
-#include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "explorer/commands.h"
 #include "explorer/page.h"
+#include "failing_allocation.h"
 #include "list.h"
 #include "trace/trace.h"
-
-// This test's allocator, which can be told to fail as when memory runs out.
-namespace {
-std::size_t failingSize = 0;  // the size of the next allocation to fail, or 0
-
-// Fails the next allocation of `size` bytes.
-void failNextAllocationOf(std::size_t size) {
-    failingSize = size;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (size == failingSize) {
-        failingSize = 0;
-        throw std::bad_alloc();
-    }
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t /*size*/) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -54,11 +31,9 @@ std::string listed(const trace::Trace& trace) {
 }
 
 TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
-    const trace::Trace trace{
-        {"node baru [-2147483648#100]",
-         "HEAD = [-2147483648#100], TAIL = [-2147483648#100], temp = [-2147483648#100]"},
-        {},
-        {}};
+    trace::Trace trace;
+    trace.steps = {"node baru [-2147483648#100]",
+                   "HEAD = [-2147483648#100], TAIL = [-2147483648#100], temp = [-2147483648#100]"};
 
     EXPECT_EQ(listed(trace),
               "  1. node baru [-2147483648#100]\n"
@@ -67,13 +42,149 @@ TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
 }
 
 TEST(TraceListing, NamesEachLostNodeAfterTheSteps) {
-    const trace::Trace trace{{"HEAD = [10]"}, {"[40]", "[12]"}, {}};
+    trace::Trace trace;
+    trace.steps = {"HEAD = [10]"};
+    trace.lostNodes = {"[40]", "[12]"};
 
     EXPECT_EQ(listed(trace),
               "  1. HEAD = [10]\n"
               "  ! node [40] tidak terjangkau lagi dari HEAD\n"
               "  ! node [12] tidak terjangkau lagi dari HEAD\n");
 }
+
+// An operation stopped with the trace off: its last steps under a heading,
+// unnumbered, then its faults and why it stopped, broken at spaces.
+TEST(TraceListing, GivesTheLastStepsOfAStopThenItsFaultsAndWhy) {
+    trace::Trace trace;
+    trace.steps = {"baca [12].next -> [7]", "baca [7].next -> [40]"};
+    trace.whole = false;
+    trace.faults = {"node [3] dipakai setelah dihapus"};
+    trace.stop =
+        "insertKANAN(-2147483648) dihentikan: jalannya melewati node yang sama lagi, "
+        "101 kali membaca untuk 3 node";
+
+    EXPECT_EQ(listed(trace),
+              "  langkah terakhir sebelum dihentikan:\n"
+              "    baca [12].next -> [7]\n"
+              "    baca [7].next -> [40]\n"
+              "  ! node [3] dipakai setelah dihapus\n"
+              "  ! insertKANAN(-2147483648) dihentikan: jalannya melewati node yang sama lagi,\n"
+              "    101 kali membaca untuk 3 node\n");
+}
+
+// What the recorder sees of the list's code, run here by hand inside an
+// operation: each read and write of each link, faults and stops.
+class Recorder : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override {
+        HEAD = nullptr;
+        TAIL = nullptr;
+        temp = nullptr;
+        for (Node* node : made_) delete node;
+        trace::releaseDeletedNodes();
+    }
+
+    // A node made outside any operation, deleted by the test's end.
+    Node* node(std::int32_t value) {
+        made_.push_back(new Node{value, nullptr, nullptr});
+        return made_.back();
+    }
+
+    // Runs `code` as an operation with every step recorded.
+    template <typename Code>
+    static trace::Trace recorded(Code code) {
+        trace::Operation operation("kode()", true);
+        try {
+            code();
+        } catch (const trace::Stop&) {
+        }
+        return operation.finish();
+    }
+
+    std::vector<Node*> made_;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(Recorder, RecordsEachReadAndWriteOfEachLink) {
+    Node* const a = node(1);
+    Node* const b = node(2);
+    Node* const c = node(3);
+    HEAD = a;
+    a->next = b;
+    b->next = c;
+    c->prev = b;
+
+    EXPECT_EQ(recorded([&] { a->next = b->next; }).steps,
+              (Steps{"baca [2].next -> [3]", "[1].next = [3]"}));
+    EXPECT_EQ(recorded([&] { a->next->prev = a; }).steps,
+              (Steps{"baca [1].next -> [3]", "[3].prev = [1]"}));
+    EXPECT_EQ(recorded([&] { static_cast<void>(static_cast<Node*>(c->prev)); }).steps,
+              (Steps{"baca [3].prev -> [1]"}));
+}
+
+// `new Node` leaves the links unwritten, as C++ leaves them unset: reading one
+// is a fault, and stops the operation. `new Node()` and `new Node{v, p, q}` start
+// null.
+TEST_F(Recorder, ShowsALinkNeverWritten) {
+    const trace::Trace trace = recorded([&] {
+        temp = new Node;
+        temp->data = 7;
+        HEAD = temp;
+        made_.push_back(temp);
+        static_cast<void>(static_cast<Node*>(temp->next));
+        ADD_FAILURE() << "the read went on";
+    });
+    EXPECT_EQ(trace.steps.back(), "baca [7].next -> ? (belum diisi)");
+    EXPECT_EQ(trace.faults, (Steps{"[7].next dibaca sebelum diisi"}));
+    EXPECT_EQ(trace.stop, "kode() dihentikan: membaca next yang belum diisi");
+
+    for (Node* made : {new Node(), new Node{5, nullptr, nullptr}}) {
+        made_.push_back(made);
+        EXPECT_EQ(made->next.peek(), nullptr);
+        EXPECT_EQ(made->prev.peek(), nullptr);
+    }
+}
+
+// A node deleted during an operation is held back while a pointer points at
+// it: a later read of it is a step and a fault, named from the node as it
+// was, and its memory is given back once nothing points at it.
+TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
+    Node* const a = new Node{1, nullptr, nullptr};
+    Node* const b = node(2);
+    a->next = b;
+    HEAD = a;
+
+    trace::Trace trace = recorded([&] { delete HEAD; });
+    EXPECT_EQ(trace.steps, (Steps{"hapus node [1]"}));
+    EXPECT_EQ(trace.faults, (Steps{"HEAD masih menunjuk node [1], yang sudah dihapus"}));
+
+    trace = recorded([&] { HEAD = HEAD->next; });
+    EXPECT_EQ(trace.steps, (Steps{"baca [1].next -> [2] (node sudah dihapus)", "HEAD = [2]"}));
+    EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus"}));
+    EXPECT_EQ(trace::snapshot().chain.front().name, "[2]");
+}
+
+// The lost nodes are found beside links that run in a circle.
+TEST_F(Recorder, FindsTheLostNodesBesideACircle) {
+    Node* const a = node(1);
+    Node* const b = node(2);
+    node(3);
+    HEAD = a;
+    a->next = b;
+    b->next = a;
+
+    EXPECT_EQ(recorded([] {}).lostNodes, (Steps{"[3]"}));
+    EXPECT_TRUE(trace::walkFromHead(12).circle);
+}
+
+// The steps of src/list.cpp itself: a learner's list takes its own.
+#if defined(ANTRIAN_LEARNERS_LIST)
+#define SKIP_WITH_A_LEARNERS_LIST() GTEST_SKIP() << "the steps of src/list.cpp, not of this list"
+#else
+#define SKIP_WITH_A_LEARNERS_LIST() static_cast<void>(0)
+#endif
 
 // Each test starts a page on an empty list, so that node numbers start at 1.
 class PageRun : public ::testing::Test {
@@ -107,6 +218,9 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+// The end of an answer with no fault and no stop.
+const std::string kNoFault = R"("faults":[],"stop":null,"lastSteps":[]})";
+
 // The JSON of a list node: its links and its step as JSON (a number, or
 // null), and `flags` the values of "deleted", "lost" and "prevMismatch".
 std::string node(int number, int value, const char* next, const char* prev, const char* step,
@@ -128,13 +242,14 @@ std::string pointer(int number, int value) {
 }
 
 TEST_F(PageRun, AnswersACommandAndGivesTheListAfterIt) {
-    EXPECT_EQ(run({"kanan 40", "kiri 7"}),
-              R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null})");
+    EXPECT_EQ(
+        run({"kanan 40", "kiri 7"}),
+        R"({"output":"","refusal":"","tracing":false,"ended":false,"trace":null,)" + kNoFault);
     EXPECT_EQ(explorer::Page::list(),
               R"({"chain":[)" + node(2, 7, "1", "null", "0") + "," + node(1, 40, "null", "2", "1") +
                   R"(],"chainLeftOut":0,"others":[],"othersLeftOut":0,"head":)" + pointer(2, 7) +
                   R"(,"tail":)" + pointer(1, 40) + R"(,"temp":)" + pointer(2, 7) +
-                  R"(,"undrawn":{}})");
+                  R"(,"undrawn":{},"circle":null})");
 }
 
 TEST_F(PageRun, GivesWhatTheOperationsPrint) {
@@ -178,6 +293,7 @@ TEST_F(PageRun, RefusesWhatTheExplorerRefuses) {
 // 40's prev, written before HEAD moves, points back to the node being
 // linked in before it, and is no mismatch.
 TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
+    SKIP_WITH_A_LEARNERS_LIST();
     const std::string answer = run({"kanan 40", "kanan 7", "jejak", "kiri 3"});
     // The page lists the steps and draws the list itself: neither is output.
     EXPECT_EQ(
@@ -212,12 +328,13 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
 const char* const kEmptyAfterClear =
     R"("change":{"kind":"pointers","pointers":["HEAD","TAIL","temp"]},"list":{"chain":[],)"
     R"("chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
-    R"("undrawn":{}}})";
+    R"("undrawn":{},"circle":null}})";
 
 // Each step of `hapus` on 1, 2: a link read is marked as read; a node
 // deleted stays, marked, while HEAD still points at it until clear() is
 // done, and with it the node after it.
 TEST_F(PageRun, TracesReadsAndDeletions) {
+    SKIP_WITH_A_LEARNERS_LIST();
     const std::string answer = run({"kanan 1", "kanan 2", "jejak", "hapus"});
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
@@ -252,7 +369,7 @@ TEST_F(PageRun, MarksLostNodesAndPrevsThatDoNotPointBack) {
                                           node(2, 12, "null", "1", "null", "false,true,true") +
                                           R"(],"othersLeftOut":0,"head":)" + pointer(3, 7) +
                                           R"(,"tail":)" + pointer(2, 12) + R"(,"temp":)" +
-                                          pointer(3, 7) + R"(,"undrawn":{}})");
+                                          pointer(3, 7) + R"(,"undrawn":{},"circle":null})");
     forty->next = twelve;
     forty->prev = HEAD;
 }
@@ -268,16 +385,26 @@ TEST_F(PageRun, ShowsBothEndsOfALongList) {
               std::string::npos)
         << answer;
     EXPECT_NE(answer.find(R"("chainLeftOut":8,)"), std::string::npos);
-    EXPECT_NE(answer.find(R"("undrawn":{"7":"[7]","14":"[14]"}})"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(R"("undrawn":{"7":"[7]","14":"[14]"},"circle":null})"), std::string::npos)
+        << answer;
     EXPECT_EQ(answer.find(R"("prevMismatch":true)"), std::string::npos);
+}
+
+// Node numbers count from the last time the list was empty, with the trace
+// on or off in between.
+TEST_F(PageRun, NumbersNodesFromTheLastTimeTheListWasEmpty) {
+    SKIP_WITH_A_LEARNERS_LIST();
+    run({"kanan 5", "hapus", "jejak", "kanan 5"});
+    EXPECT_TRUE(HasInOrder(run({"kanan 5"}), R"("steps":[)",
+                           {R"("text":"node baru [5#2]")", R"("text":"baca [5#1].next -> /")"}));
 }
 
 TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {
     EXPECT_EQ(run({"jejak", "kanan 1", "keluar"}),
-              R"({"output":"","refusal":"","tracing":false,"ended":true,"trace":null})");
+              R"({"output":"","refusal":"","tracing":false,"ended":true,"trace":null,)" + kNoFault);
     EXPECT_EQ(explorer::Page::list(),
               R"({"chain":[],"chainLeftOut":0,"others":[],"othersLeftOut":0,)"
-              R"("head":null,"tail":null,"temp":null,"undrawn":{}})");
+              R"("head":null,"tail":null,"temp":null,"undrawn":{},"circle":null})");
 }
 
 // Memory running out for a node: the line is refused with the console's
@@ -289,7 +416,8 @@ TEST_F(PageRun, RefusesACommandWhenMemoryRunsOut) {
         failNextAllocationOf(sizeof(Node));
         EXPECT_EQ(run({line}),
                   R"({"output":"","refusal":"Memori tidak cukup untuk menambah data ke Antrian",)"
-                  R"("tracing":false,"ended":false,"trace":null})");
+                  R"("tracing":false,"ended":false,"trace":null,)" +
+                      kNoFault);
         EXPECT_EQ(explorer::Page::list(), list) << line;
         clear();
     }

@@ -1,20 +1,210 @@
 #include "list_checks.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <unordered_set>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "list.h"
 
-::testing::AssertionResult IsLinkedAs(const Values& expected) {
-    if (expected.empty()) {
-        if (HEAD == nullptr) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "HEAD is not null in an empty list";
-    }
-    if (HEAD == nullptr) return ::testing::AssertionFailure() << "HEAD is null";
-    if (HEAD->prev != nullptr) return ::testing::AssertionFailure() << "HEAD->prev is not null";
+#if defined(__SANITIZE_ADDRESS__)
+#define ANTRIAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ANTRIAN_ASAN 1
+#endif
+#endif
 
-    Values forward;
-    const Node* last = nullptr;
+namespace {
+
+// What pattern_new.cpp fills a new block with, and a deleted one.
+constexpr unsigned char kNewByte = 0xA5;
+constexpr unsigned char kDeletedByte = 0xDD;
+
+bool filledWith(const void* block, std::size_t size, unsigned char byte) {
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] != byte) return false;
+    }
+    return true;
+}
+
+// A link never written holds the new block's fill.
+bool neverWritten(const Node* link) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(link);
+    return filledWith(&bits, sizeof bits, kNewByte);
+}
+
+// A node already deleted holds the deleted block's fill, all of it (its
+// memory is kept a while for that: pattern_new.cpp).
+bool deletedNode(const Node* node) {
+    return filledWith(node, sizeof(Node), kDeletedByte);
+}
+
+// --- The operation under way, for the messages of a test that cannot end --
+
+char operationName[128] = "the list's code";
+
+// Writes `text` to standard error with no allocation (from a signal too).
+void say(const char* text) {
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+[[noreturn]] void endWith(const char* what, const char* hint) {
+    static char message[512];
+    std::snprintf(message, sizeof message, "%s %s%s\n", operationName, what, hint);
+    say(message);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// The CPU time the process has used, in seconds. (On Windows, clock() is
+// the time on the clock.)
+double cpuSeconds() {
+#if defined(_WIN32)
+    FILETIME created;
+    FILETIME exited;
+    FILETIME kernel;
+    FILETIME user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32U) |
+                                   time.dwLowDateTime) /
+               1e7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// A test of the list needs milliseconds; one that has used this much CPU time
+// is walking for ever.
+constexpr double kTestCpuSeconds = 3.0;
+
+// Watches each test from another thread: one that uses more than
+// kTestCpuSeconds ends the process, naming the operation it was in.
+class Watchdog : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestProgramStart(const ::testing::UnitTest& /*unit*/) override {
+        std::thread([this] {
+            while (true) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (testStarted_ >= 0 && cpuSeconds() - testStarted_ > kTestCpuSeconds) {
+                    endWith("ran for more than 3 s of CPU time without ending:",
+                            " does its walk move on (node = node->next), and do the links end in "
+                            "null, not in a circle?");
+                }
+            }
+        }).detach();
+    }
+    void OnTestStart(const ::testing::TestInfo& /*test*/) override {
+        std::strcpy(operationName, "the list's code");
+        testStarted_ = cpuSeconds();
+    }
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override { testStarted_ = -1; }
+
+private:
+    std::atomic<double> testStarted_{-1};
+};
+
+#if !defined(ANTRIAN_ASAN) && !defined(_WIN32)
+// A crash in the list's code: says which operation, and what the address
+// it followed tells of why. (AddressSanitizer says it better, where it runs.)
+extern "C" void onCrash(int signal, siginfo_t* info, void* /*context*/);
+#elif defined(_WIN32)
+// The same on Windows, whose signal says no address.
+extern "C" void onCrash(int /*signal*/) {
+    endWith("crashed:",
+            " it followed a pointer that is null, never written (new Node leaves links unset) or "
+            "read from a node after delete.");
+}
+#endif
+
+struct Guards {
+    Guards() {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
+#if defined(_WIN32)
+        std::signal(SIGSEGV, onCrash);
+#elif !defined(ANTRIAN_ASAN)
+        struct sigaction action {};
+        action.sa_sigaction = onCrash;
+        action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
+        sigaction(SIGSEGV, &action, nullptr);
+        sigaction(SIGBUS, &action, nullptr);
+#endif
+    }
+};
+const Guards guards;
+
+}  // namespace
+
+#if !defined(ANTRIAN_ASAN) && !defined(_WIN32)
+extern "C" void onCrash(int /*signal*/, siginfo_t* info, void* /*context*/) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
+    const auto high = [&](unsigned char byte) {
+        return bytes[sizeof address - 1] == byte && bytes[sizeof address - 2] == byte;
+    };
+    if (address == 0) {
+        // Also what the system reports for a pointer made of either fill.
+        endWith("crashed:",
+                " it followed a pointer that is null, never written (new Node leaves links unset) "
+                "or read from a node after delete.");
+    } else if (address < 4096) {
+        endWith("crashed:", " it used a null pointer as a node.");
+    } else if (high(kNewByte)) {
+        endWith("crashed:", " it followed a link never written (new Node leaves links unset).");
+    } else if (high(kDeletedByte)) {
+        endWith("crashed:", " it used a node after delete, or a link read from one.");
+    }
+    endWith("crashed:", " it followed a pointer that is no node's.");
+}
+#endif
+
+void calling(const std::string& operation) {
+    std::snprintf(operationName, sizeof operationName, "%s", operation.c_str());
+}
+
+namespace {
+
+// What is wrong with following `field` of `from` to `to`, or "" if nothing.
+std::string unfit(const Node* from, const char* field, const Node* to) {
+    const std::string where = "the " + std::string(field) + " of " + std::to_string(from->data);
+    if (neverWritten(to)) return where + " was never written";
+    if (to != nullptr && deletedNode(to)) return where + " points at a node after delete";
+    return "";
+}
+
+// Follows next from HEAD, at most one node past `expected`, into `forward`,
+// checking each link before it is followed; `last` is the last node.
+::testing::AssertionResult WalksForward(const Values& expected, Values& forward,
+                                        const Node*& last) {
+    std::unordered_set<const Node*> passed;
     for (const Node* n = HEAD; n != nullptr && forward.size() <= expected.size(); n = n->next) {
+        passed.insert(n);
+        std::string problem = unfit(n, "next", n->next);
+        if (problem.empty() && passed.count(n->next) == 1) {
+            forward.push_back(n->data);
+            return ::testing::AssertionFailure()
+                   << "following next from HEAD runs in a circle: after "
+                   << ::testing::PrintToString(forward) << " it comes back to " << n->next->data;
+        }
+        if (problem.empty() && n->next != nullptr) problem = unfit(n->next, "prev", n->next->prev);
+        if (!problem.empty()) {
+            return ::testing::AssertionFailure()
+                   << "following next from HEAD gives " << ::testing::PrintToString(forward)
+                   << " and then " << n->data << ", and " << problem;
+        }
         if (n->next != nullptr && n->next->prev != n) {
             return ::testing::AssertionFailure() << "the node after " << n->data << " at step "
                                                  << forward.size() << " does not point back to it";
@@ -22,6 +212,30 @@
         forward.push_back(n->data);
         last = n;
     }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult IsLinkedAs(const Values& expected) {
+    if (expected.empty()) {
+        if (HEAD == nullptr) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "HEAD is not null in an empty list";
+    }
+    if (HEAD == nullptr) return ::testing::AssertionFailure() << "HEAD is null";
+    if (neverWritten(HEAD)) return ::testing::AssertionFailure() << "HEAD was never written";
+    if (deletedNode(HEAD)) {
+        return ::testing::AssertionFailure() << "HEAD points at a node after delete";
+    }
+    if (neverWritten(HEAD->prev)) {
+        return ::testing::AssertionFailure() << "HEAD->prev was never written";
+    }
+    if (HEAD->prev != nullptr) return ::testing::AssertionFailure() << "HEAD->prev is not null";
+
+    Values forward;
+    const Node* last = nullptr;
+    ::testing::AssertionResult walked = WalksForward(expected, forward, last);
+    if (!walked) return walked;
     if (forward != expected) {
         return ::testing::AssertionFailure()
                << "following next from HEAD gives " << ::testing::PrintToString(forward)
@@ -48,6 +262,7 @@
 
 ::testing::AssertionResult AppendChecked(const Values& values, Values before) {
     for (const std::int32_t value : values) {
+        calling("insertKANAN(" + std::to_string(value) + ")");
         insertKANAN(value);
         before.push_back(value);
         ::testing::AssertionResult linked = IsLinkedAs(before);
@@ -66,9 +281,9 @@ CapturedCout::Buffer::int_type CapturedCout::Buffer::overflow(int_type c) {
 std::streamsize CapturedCout::Buffer::xsputn(const char* s, std::streamsize count) {
     text.append(s, static_cast<std::size_t>(count));
     if (text.size() > kLimit) {
-        std::cerr << "The list printed more than " << kLimit
-                  << " bytes: do its links run in a circle?" << std::endl;
-        std::_Exit(EXIT_FAILURE);
+        endWith("printed more than a mebibyte:",
+                " does its walk move on (node = node->next), and do the links end in null, not in "
+                "a circle?");
     }
     return count;
 }

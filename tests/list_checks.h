@@ -1,4 +1,5 @@
-// Checks on the list's links and capture of what it prints, shared by the tests.
+// Checks on the list's links and capture of what it prints, shared by the
+// tests; and, for a learner's list, a guard against walks that never end.
 #ifndef ANTRIAN_TESTS_LIST_CHECKS_H
 #define ANTRIAN_TESTS_LIST_CHECKS_H
 
@@ -13,10 +14,19 @@
 
 using Values = std::vector<std::int32_t>;
 
+// Names the list operation a test calls next ("cariDLL(7)"), for the
+// messages below: an operation that runs more than a few seconds of CPU time
+// (a walk that never moves on, or goes round a circle) ends the test process
+// with a message naming it, as does one that prints without end or crashes.
+void calling(const std::string& operation);
+
 // Succeeds when walking `next` from HEAD gives `expected`, walking `prev`
 // from TAIL gives it reversed, the two walks end at each other's start,
 // HEAD->prev and TAIL->next are null and every `next` is mirrored by `prev`.
-// The walks stop one node past `expected`, so a cycle cannot hang a test.
+// The walks stop one node past `expected`, or where they come back to a
+// node passed before, so a circle cannot hang a test. A link never written
+// (the allocator's fill, see pattern_new.cpp) is said to be one, and so is
+// a node already deleted, before either is followed.
 ::testing::AssertionResult IsLinkedAs(const Values& expected);
 
 // Appends `values` one by one with insertKANAN onto the list that holds
@@ -26,8 +36,9 @@ using Values = std::vector<std::int32_t>;
 ::testing::AssertionResult AppendChecked(const Values& values, Values before = {});
 
 // Sends std::cout into a string for as long as it lives. Printing more than
-// a mebibyte (only a list whose links run in a circle prints that much) ends
-// the test process at once with a message, rather than printing for ever.
+// a mebibyte (only a walk that never ends prints that much) ends the test
+// process at once with a message naming the operation, rather than printing
+// for ever.
 class CapturedCout {
 public:
     CapturedCout() : saved_(std::cout.rdbuf(&buffer_)) {}

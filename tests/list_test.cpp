@@ -10,8 +10,14 @@ namespace {
 
 class ListLinks : public ::testing::Test {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void SetUp() override {
+        calling("clear()");
+        clear();
+    }
+    void TearDown() override {
+        calling("clear()");
+        clear();
+    }
 };
 
 TEST_F(ListLinks, DemonstrationBuildsFromBothEnds) {

@@ -66,18 +66,22 @@ TEST(ListModel, RandomOperationsMatchStdList) {
         // cleared about every fifty steps, so it reaches dozens of nodes.
         if (dice < 35) {
             what << "insertKANAN(" << v << ")";
+            calling(what.str());
             insertKANAN(v);
             model.push_back(v);
         } else if (dice < 70) {
             what << "insertKIRI(" << v << ")";
+            calling(what.str());
             insertKIRI(v);
             model.push_front(v);
         } else if (dice < 98) {
             what << "cariDLL(" << v << ")";
+            calling(what.str());
             cariDLL(v);
             searched = true;
         } else {
             what << "clear()";
+            calling(what.str());
             clear();
             model.clear();
             ++emptied;

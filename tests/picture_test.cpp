@@ -242,10 +242,21 @@ langkah  14          15          16          17          18          19
 )")},
 };
 
+// A case as a failure names it: its list.
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.name << ", the list " << ::testing::PrintToString(c.list);
+}
+
 class Picture : public ::testing::TestWithParam<PictureCase> {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void SetUp() override {
+        calling("clear()");
+        clear();
+    }
+    void TearDown() override {
+        calling("clear()");
+        clear();
+    }
 };
 
 TEST_P(Picture, DrawsTheNodesAsTheyAre) {
@@ -310,10 +321,20 @@ const RowsCase kRowsCases[] = {
     {"BothEndsOfALongList", repeated(INT32_MIN, 13), {3, 3, 3, 3}},
 };
 
+void PrintTo(const RowsCase& c, std::ostream* out) {
+    *out << c.name << ", the list " << ::testing::PrintToString(c.list);
+}
+
 class Rows : public ::testing::TestWithParam<RowsCase> {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void SetUp() override {
+        calling("clear()");
+        clear();
+    }
+    void TearDown() override {
+        calling("clear()");
+        clear();
+    }
 };
 
 TEST_P(Rows, AreSharedOutEvenlyLongerFirst) {

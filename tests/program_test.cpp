@@ -12,13 +12,13 @@
 namespace {
 
 // Limits for the 100 MB line. In CPU time, which a busy machine does not
-// stretch: the release build needs 0.07 s, the tests' builds (unoptimised,
-// sanitized, or with coverage) 0.3 s, and with libc++, which reads standard
-// input a character at a time, 1.3 s. A program that kept the line would
+// stretch: every build needs less than 0.1 s, reading a piece of the line
+// at a time; one that read a character a time, through a call each, would
+// need seconds. A program that kept the line would
 // need 100 MB at least: it runs with 32 MB of address space, more than the
 // explorer needs. (Not under AddressSanitizer, which reserves far more
 // address space than it uses.)
-constexpr double kLongLineCpuSeconds = 5.0;
+constexpr double kLongLineCpuSeconds = 1.0;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kLongLineKilobytes = 0;
 #elif defined(__has_feature)

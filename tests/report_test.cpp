@@ -52,10 +52,21 @@ const ReportCase kCases[] = {
 };
 // clang-format on
 
+// A case as a failure names it: the list and the value sought.
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    *out << "cariDLL(" << c.sought << ") on the list " << ::testing::PrintToString(c.list);
+}
+
 class Report : public ::testing::TestWithParam<ReportCase> {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    void SetUp() override {
+        calling("clear()");
+        clear();
+    }
+    void TearDown() override {
+        calling("clear()");
+        clear();
+    }
 
     CapturedCout printed_;
 };
@@ -64,7 +75,9 @@ TEST_P(Report, SearchThenListingPrintExactly) {
     const ReportCase& c = GetParam();
     ASSERT_TRUE(AppendChecked(c.list));
 
+    calling("cariDLL(" + std::to_string(c.sought) + ")");
     cariDLL(c.sought);
+    calling("tampil()");
     tampil();
 
     EXPECT_EQ(printed_.take(), c.printed);

@@ -74,7 +74,9 @@ const tataLetak = (() => {
         const semua = [...daftar.chain, ...daftar.others];
         const nama = new Map(semua.map((n) => [n.number, n.name]));
         for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
-        const namaDari = (nomor) => nomor === null ? null : (nama.get(nomor) ?? `#${nomor}`);
+        // A link's target: a node's name, null, or "?" for a pointer that is
+        // no node's (a link never written).
+        const namaDari = (nomor) => nomor === null ? null : nomor === '?' ? '?' : (nama.get(nomor) ?? `#${nomor}`);
         const panjang = Math.max(2, ...semua.map((n) => String(n.value).length));
         const W = panjang * HURUF * LEBAR_HURUF + 28;
 
@@ -175,7 +177,7 @@ const tataLetak = (() => {
             let xl = 8;
             for (const [namaP, p] of lepas) {
                 const ke = p === null ? null : p.name;
-                const ujungTeks = p === null ? '/' : `${p.name} (tidak digambar)`;
+                const ujungTeks = p === null ? '/' : p.number === '?' ? '? (bukan node)' : `${p.name} (tidak digambar)`;
                 const lebarLabel = lebarTeks(namaP, HURUF_KECIL);
                 const a = {x: xl + lebarLabel + 6, y: y + 16};
                 const b = {x: a.x + 30, y: a.y};
@@ -209,6 +211,11 @@ const tataLetak = (() => {
         if (daftar.chain.length === 0) {
             hasil.teks.push({x: TEPI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
             y += 40;
+        }
+        if (daftar.circle) {
+            hasil.teks.push({x: TEPI, y: y + 20, kelas: 'rusak',
+                teks: `Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}`});
+            y += 32;
         }
         const lebarLajur = Math.max(lebarTersedia, W + 2 * TEPI);
         if (hilang.length > 0 || daftar.othersLeftOut > 0) {
@@ -300,7 +307,7 @@ const tataLetak = (() => {
         // A link's path: `item` is its node's box, `tujuan` the target's
         // box, or null where the target is null or not drawn.
         function rute(item, medan, keNomor, tujuan) {
-            if (tujuan === null && keNomor !== null && keCelah(item, medan)) tujuan = celahItem;
+            if (tujuan === null && keNomor !== null && keNomor !== '?' && keCelah(item, medan)) tujuan = celahItem;
             if (tujuan === null) {
                 // Null, or a node not drawn: an arrow to a mark of its own.
                 const tanda = keNomor === null ? '/' : namaDari(keNomor);

@@ -42,7 +42,7 @@
         tulisKeluaran(baris, jawaban);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
-            jejak = jawaban.trace;
+            jejak = {...jawaban.trace, faults: jawaban.faults, stop: jawaban.stop};
             langkahIni = jejak.steps.length - 1;
         } else if (!jawaban.tracing) {
             jejak = null;
@@ -61,6 +61,13 @@
             tambahKeluaran('', jawaban.output.replace(/\n$/, ''));
         }
         if (jawaban.refusal) tambahKeluaran('penolakan', jawaban.refusal);
+        // What went wrong in the list's code: its faults, the last steps
+        // before a stop (with the trace off), and the stop.
+        if (jawaban.lastSteps.length > 0) {
+            tambahKeluaran('', ['langkah terakhir sebelum dihentikan:', ...jawaban.lastSteps].join('\n  '));
+        }
+        for (const galat of jawaban.faults) tambahKeluaran('penolakan', `! ${galat}`);
+        if (jawaban.stop) tambahKeluaran('penolakan', `! ${jawaban.stop}`);
         if (jawaban.ended) tambahKeluaran('', 'Selesai: semua node dihapus, sesi baru dimulai.');
         while (keluaran.childElementCount > KELUARAN_MAKS) keluaran.firstElementChild.remove();
     }
@@ -100,9 +107,10 @@
             jejakOl.append(li);
             sebelumnya = langkah.number;
         });
-        for (const nama of jejak.lost) {
+        for (const teks of [...jejak.lost.map((nama) => `node ${nama} tidak terjangkau lagi dari HEAD`),
+            ...jejak.faults, ...(jejak.stop ? [jejak.stop] : [])]) {
             const li = document.createElement('li');
-            li.textContent = `! node ${nama} tidak terjangkau lagi dari HEAD`;
+            li.textContent = `! ${teks}`;
             hilangUl.append(li);
         }
         const langkah = jejak.steps[langkahIni];
@@ -249,6 +257,9 @@
         teks += ` HEAD ${ke(daftar.head)}, TAIL ${ke(daftar.tail)}, temp ${ke(daftar.temp)}.`;
         const lain = daftar.others.filter((n) => !n.lost).map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
         const hilang = daftar.others.filter((n) => n.lost).map((n) => n.name);
+        if (daftar.circle) {
+            teks += ` Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}.`;
+        }
         if (lain.length > 0) teks += ` Sedang ditautkan: ${lain.join(', ')}.`;
         if (hilang.length > 0) teks += ` Hilang: ${hilang.join(', ')}.`;
         return teks;

@@ -110,14 +110,42 @@ std::string checkArguments(const std::vector<std::string_view>& words, std::size
     return "";
 }
 
-// True when the list has at most `limit` nodes. It walks no further than
-// one node past the limit, so it costs the same however long the list is.
-bool hasAtMost(std::size_t limit) {
-    std::size_t seen = 0;
-    for (const Node* node = HEAD; node != nullptr; node = node->next) {
-        if (++seen > limit) return false;
+// Draws the list, if HEAD reaches at most `limit` nodes along `next`. A
+// walk that meets a node deleted, or a pointer that is no node's (only a
+// learner's list leaves one), is not drawn but said in one line. The walk
+// goes no further than one node past the limit, so it costs the same
+// however long the list is.
+void drawUpTo(std::size_t limit) {
+    const trace::Chain chain = trace::walkFromHead(limit);
+    if (chain.nodes > limit) return;
+    if (chain.deleted) {
+        std::cout << "Tidak digambar: dari HEAD, next sampai ke node " << chain.at
+                  << ", yang sudah dihapus\n";
+    } else if (chain.notANode) {
+        std::cout << "Tidak digambar: dari HEAD, next sampai ke " << chain.at
+                  << ", yang bukan node\n";
+    } else {
+        gambar(std::cout);
     }
-    return true;
+}
+
+// Writes `text` in lines of at most kColumns, broken at spaces, the first
+// after `first`, the others after `next`.
+void printWrapped(std::ostream& out, const std::string& first, const std::string& next,
+                  std::string_view text) {
+    std::string line = first;
+    bool wordOnLine = false;
+    for (const std::string_view word : splitWords(text)) {
+        if (wordOnLine && line.size() + 1 + word.size() > kColumns) {
+            out << line << '\n';
+            line = next;
+            wordOnLine = false;
+        }
+        if (wordOnLine) line += ' ';
+        line += word;
+        wordOnLine = true;
+    }
+    out << line << '\n';
 }
 
 // Prints one numbered step. A step too long for kColumns (three pointers
@@ -162,6 +190,17 @@ std::string check(const std::vector<std::string_view>& words, std::int32_t& valu
     return message("Perintah tidak dikenal: ", command, ". Ketik bantuan untuk daftar perintah.");
 }
 
+// The list's operation that `command` names, with its argument, as a stop's
+// message names it.
+std::string operationName(std::string_view command, std::int32_t value) {
+    const std::string number = std::to_string(value);
+    if (command == "kanan") return "insertKANAN(" + number + ")";
+    if (command == "kiri") return "insertKIRI(" + number + ")";
+    if (command == "cari") return "cariDLL(" + number + ")";
+    if (command == "tampil") return "tampil()";
+    return "clear()";
+}
+
 // Runs the list's operation that `command` names.
 void operate(std::string_view command, std::int32_t value) {
     if (command == "kanan") {
@@ -185,7 +224,12 @@ std::string lineTooLong() {
 
 void printTrace(std::ostream& out, const trace::Trace& trace) {
     const std::size_t count = trace.steps.size();
+    if (!trace.whole && count > 0) out << "  langkah terakhir sebelum dihentikan:\n";
     for (std::size_t i = 0; i < count; ++i) {
+        if (!trace.whole) {
+            printWrapped(out, "    ", "      ", trace.steps[i]);
+            continue;
+        }
         if (!trace::isShown(i, count)) {
             out << "  ... " << count - 2 * trace::kStepsShownAtEachEnd
                 << " langkah tidak ditampilkan ...\n";
@@ -196,6 +240,12 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
     for (const std::string& lost : trace.lostNodes) {
         out << "  ! node " << lost << " tidak terjangkau lagi dari HEAD\n";
     }
+    printFaults(out, trace);
+}
+
+void printFaults(std::ostream& out, const trace::Trace& trace) {
+    for (const std::string& fault : trace.faults) printWrapped(out, "  ! ", "    ", fault);
+    if (!trace.stop.empty()) printWrapped(out, "  ! ", "    ", trace.stop);
 }
 
 std::string Session::run(std::string_view line) {
@@ -210,7 +260,7 @@ std::string Session::run(std::string_view line) {
     const std::string_view command = words.front();
     const bool forPage = display_ == Display::kPage;
     if (command == "gambar") {
-        gambar(std::cout);
+        // Drawn below, once the walk from HEAD is known to end.
     } else if (command == "jejak") {
         tracing_ = !tracing_;
         std::cout << (tracing_ ? "Jejak: nyala\n" : "Jejak: mati\n");
@@ -218,21 +268,40 @@ std::string Session::run(std::string_view line) {
         std::cout << kHelp;
     } else if (command == "keluar") {
         ended_ = true;
-    } else if (tracing_) {
-        // Recorded only while the operation runs, so that the drawing's
-        // reads are never steps.
-        trace::Recording recording(forPage);
-        operate(command, value);
-        lastTrace_ = recording.finish();
-        traced_ = true;
-        if (!forPage) printTrace(std::cout, lastTrace_);
     } else {
-        operate(command, value);
+        // Watched only while the operation runs, so that the drawing's reads
+        // are never steps. A stop leaves the list as the operation left it.
+        trace::Operation operation(operationName(command, value), tracing_, forPage);
+        try {
+            operate(command, value);
+        } catch (const trace::Stop&) {
+            std::cout.clear();
+        }
+        lastTrace_ = operation.finish();
+        traced_ = true;
+        // With the trace off, the trace holds only the faults, and the last
+        // steps of a stop.
+        if (!forPage) printTrace(std::cout, lastTrace_);
     }
 
     const bool changes = command == "kanan" || command == "kiri" || command == "hapus";
-    if (!forPage && changes && hasAtMost(kDrawnAfterChange)) gambar(std::cout);
+    if (!forPage && changes) drawUpTo(kDrawnAfterChange);
+    if (!forPage && command == "gambar") drawUpTo(static_cast<std::size_t>(-1));
     return "";
+}
+
+void Session::end() {
+    {
+        trace::Operation operation("clear()", false);
+        try {
+            clear();
+        } catch (const trace::Stop&) {
+            std::cout.clear();
+        }
+        const trace::Trace trace = operation.finish();
+        if (display_ == Display::kConsole) printTrace(std::cout, trace);
+    }
+    trace::releaseDeletedNodes();
 }
 
 }  // namespace explorer

@@ -27,10 +27,15 @@ std::string lineTooLong();
 
 // Lists an operation's steps on `out`, one a line, numbered from 1: all of
 // them up to 40, and otherwise the first 20 and the last 20 with the number
-// left out between them; then a line for each node HEAD no longer reaches.
-// A step too long for kColumns goes on over further lines, broken after a
-// comma.
+// left out between them (or, of an operation stopped with the trace off,
+// its last steps under a heading); then a line for each node HEAD no longer
+// reaches, and printFaults. A step too long for kColumns goes on over
+// further lines, broken after a comma.
 void printTrace(std::ostream& out, const trace::Trace& trace);
+
+// Writes a line starting "  !" for each fault an operation made, and for
+// why it was stopped, if it was, broken at spaces to fit kColumns.
+void printFaults(std::ostream& out, const trace::Trace& trace);
 
 class Session {
 public:
@@ -50,14 +55,21 @@ public:
     // std::bad_alloc, with the list as it was, if no node can be allocated.
     std::string run(std::string_view line);
 
+    // Deletes every node with the list's clear(), watched as any operation
+    // is, printing its faults if it makes any, and gives back the memory of
+    // the nodes deleted: for the end of a session (keluar, or the end of
+    // input). A list whose clear() does not delete every node keeps those.
+    void end();
+
     // True once `keluar` has run.
     [[nodiscard]] bool ended() const { return ended_; }
 
     // True while the trace is on.
     [[nodiscard]] bool tracing() const { return tracing_; }
 
-    // For the page: the trace of the last command, if it was an operation
-    // run with the trace on; otherwise null.
+    // For the page: what the last command did, if it was an operation: its
+    // trace (its steps only with the trace on), its faults and its stop;
+    // otherwise null.
     [[nodiscard]] const trace::Trace* lastTrace() const { return traced_ ? &lastTrace_ : nullptr; }
 
 private:

@@ -4,57 +4,87 @@
 // if they like. A line it cannot use is refused with a one-line message on
 // standard error, and changes nothing.
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
-#include <streambuf>
 #include <string>
 
 #include "explorer/commands.h"
-#include "list.h"
 
 namespace {
 
 enum class LineRead { kLine, kTooLong, kEnd };
 
-// Reads one line from `in` into `line`, without its end (\n, or \r\n). A
-// line longer than explorer::kMaxLineLength is read to its end but not kept:
-// however long it is, it costs no more memory than a command can take.
-// Returns kEnd when the input has ended before any character of a line.
-LineRead readLine(std::streambuf& in, std::string& line) {
-    line.clear();
-    std::size_t length = 0;
-    for (int c = in.sbumpc(); c != '\n'; c = in.sbumpc()) {
-        if (c == std::char_traits<char>::eof()) {
-            if (length == 0) return LineRead::kEnd;
-            break;
+// Reads standard input a line at a time, through the C library's fgets into
+// a buffer of its own: no call per character, so a line of 100 MB is skipped
+// in a fraction of a second, and nothing allocated outlives the program
+// (unlike the buffers of C++ streams untied from the C library's).
+class LineReader {
+public:
+    // Reads one line into `line`, without its end (\n, or \r\n). A line
+    // longer than explorer::kMaxLineLength is read to its end but not kept:
+    // however long it is, it costs no more memory than a command can take.
+    // Returns kEnd when the input has ended before any character of a line.
+    LineRead read(std::string& line) {
+        line.clear();
+        std::size_t length = 0;
+        bool ended = false;
+        while (true) {
+            const std::size_t got = nextPiece();
+            if (got == 0) {
+                if (length == 0) return LineRead::kEnd;
+                break;
+            }
+            ended = buffer_[got - 1] == '\n';
+            const std::size_t characters = ended ? got - 1 : got;
+            length += characters;
+            // One character more than a command may take: a \r that ends it.
+            const std::size_t room =
+                explorer::kMaxLineLength + 1 - std::min(line.size(), explorer::kMaxLineLength + 1);
+            line.append(buffer_, std::min(characters, room));
+            if (ended) break;
         }
-        ++length;
-        // One character more than a command may take: a \r that ends it.
-        if (line.size() <= explorer::kMaxLineLength) line.push_back(static_cast<char>(c));
+        if (length == line.size() && !line.empty() && line.back() == '\r') {
+            line.pop_back();
+            --length;
+        }
+        return length > explorer::kMaxLineLength ? LineRead::kTooLong : LineRead::kLine;
     }
-    if (length == line.size() && !line.empty() && line.back() == '\r') {
-        line.pop_back();
-        --length;
+
+private:
+    // Reads the next piece of a line (up to and with its \n, or as much as
+    // the buffer holds) and returns its length, 0 at the end of input. fgets
+    // does not say how much it read, and a line may hold a NUL: the buffer is
+    // filled with \n first, which a piece holds at most as its last
+    // character, so the NUL that fgets ends the piece with is the last byte
+    // that is not \n.
+    std::size_t nextPiece() {
+        std::memset(buffer_, '\n', sizeof buffer_);
+        if (std::fgets(buffer_, sizeof buffer_, stdin) == nullptr) return 0;
+        std::size_t end = sizeof buffer_ - 1;
+        while (buffer_[end] != '\0') --end;
+        return end;
     }
-    return length > explorer::kMaxLineLength ? LineRead::kTooLong : LineRead::kLine;
-}
+
+    char buffer_[4096];
+};
+
+LineReader input;
 
 }  // namespace
 
 int main() {
-    // Standard input is read a character at a time. Apart from the C
-    // library's streams, std::cin keeps a buffer of its own, and a character
-    // costs no call: a line of 100 MB is skipped in a fraction of a second.
-    // (std::cerr stays tied to std::cout, which it flushes before a refusal.)
-    std::ios::sync_with_stdio(false);
+    // std::cerr stays tied to std::cout, which it flushes before a refusal.
+    explorer::Session session;
     try {
-        explorer::Session session;
         std::cout << explorer::kGreeting;
         std::string line;
         while (!session.ended()) {
             std::cout << explorer::kPrompt << std::flush;
-            const LineRead read = readLine(*std::cin.rdbuf(), line);
+            const LineRead read = input.read(line);
             if (read == LineRead::kEnd) {
                 std::cout << '\n';  // input ended: end the prompt's line
                 break;
@@ -63,10 +93,10 @@ int main() {
                 read == LineRead::kTooLong ? explorer::lineTooLong() : session.run(line);
             if (!refusal.empty()) std::cerr << refusal << std::endl;
         }
-        clear();
+        session.end();
     } catch (const std::bad_alloc&) {
         // As in the demonstration: release what was built and say why.
-        clear();
+        session.end();
         std::cerr << "Memori tidak cukup untuk menambah data ke Antrian" << std::endl;
         return EXIT_FAILURE;
     }

@@ -55,8 +55,10 @@ std::string quoted(std::string_view text) {
     return json + "\"";
 }
 
-// A node's number as a link: null for none.
+// A node's number as a link: null for none, "?" for a pointer that is no
+// node's.
 std::string link(std::uint32_t number) {
+    if (number == trace::kNotANode) return "\"?\"";
     return number == 0 ? "null" : std::to_string(number);
 }
 
@@ -66,9 +68,8 @@ std::string boolean(bool value) {
 
 std::string json(const trace::PointerSnapshot& pointer) {
     if (pointer.number == 0) return "null";
-    return "{\"number\":" + std::to_string(pointer.number) +
-           ",\"value\":" + std::to_string(pointer.value) + ",\"name\":" + quoted(pointer.name) +
-           "}";
+    return "{\"number\":" + link(pointer.number) + ",\"value\":" + std::to_string(pointer.value) +
+           ",\"name\":" + quoted(pointer.name) + "}";
 }
 
 std::string json(const trace::NodeSnapshot& node) {
@@ -100,7 +101,12 @@ std::string json(const trace::Snapshot& list) {
            ",\"others\":" + json(list.others) +
            ",\"othersLeftOut\":" + std::to_string(list.othersLeftOut) +
            ",\"head\":" + json(list.pointers[0]) + ",\"tail\":" + json(list.pointers[1]) +
-           ",\"temp\":" + json(list.pointers[2]) + ",\"undrawn\":" + undrawn + "}}";
+           ",\"temp\":" + json(list.pointers[2]) + ",\"undrawn\":" + undrawn + "}" +
+           ",\"circle\":" +
+           (list.circleFrom == 0 ? std::string("null")
+                                 : "{\"from\":" + std::to_string(list.circleFrom) +
+                                       ",\"to\":" + std::to_string(list.circleTo) + "}") +
+           "}";
 }
 
 // What a step did, for the drawing to mark.
@@ -130,6 +136,15 @@ std::string change(const trace::StepSnapshot& step) {
     return R"({"kind":"pointers","pointers":[)" + pointers + "]}";
 }
 
+std::string strings(const std::vector<std::string>& texts) {
+    std::string array = "[";
+    for (const std::string& text : texts) {
+        if (array.size() > 1) array += ",";
+        array += quoted(text);
+    }
+    return array + "]";
+}
+
 std::string json(const trace::Trace& trace) {
     std::string steps = "[";
     for (const trace::StepSnapshot& step : trace.snapshots) {
@@ -138,13 +153,8 @@ std::string json(const trace::Trace& trace) {
                  ",\"text\":" + quoted(trace.steps[step.index]) + ",\"change\":" + change(step) +
                  ",\"list\":" + json(step.after) + "}";
     }
-    std::string lost = "[";
-    for (const std::string& name : trace.lostNodes) {
-        if (lost.size() > 1) lost += ",";
-        lost += quoted(name);
-    }
     return "{\"count\":" + std::to_string(trace.steps.size()) + ",\"steps\":" + steps +
-           "],\"lost\":" + lost + "]}";
+           "],\"lost\":" + strings(trace.lostNodes) + "}";
 }
 
 }  // namespace
@@ -165,14 +175,19 @@ std::string Page::run(std::string_view line) {
     if (ended) {
         // As in the console, keluar deletes every node; the page then starts
         // a new session.
-        clear();
+        session_.end();
         session_ = Session(Session::Display::kPage);
     }
     const trace::Trace* const trace = session_.lastTrace();
+    const bool traced = trace != nullptr && trace->whole;
+    const bool stopped = trace != nullptr && !trace->stop.empty();
     return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
-           ",\"trace\":" + (trace != nullptr ? json(*trace) : "null") + "}";
+           ",\"trace\":" + (traced ? json(*trace) : "null") +
+           ",\"faults\":" + strings(trace != nullptr ? trace->faults : std::vector<std::string>()) +
+           ",\"stop\":" + (stopped ? quoted(trace->stop) : "null") + ",\"lastSteps\":" +
+           strings(stopped && !traced ? trace->steps : std::vector<std::string>()) + "}";
 }
 
 std::string Page::list() {

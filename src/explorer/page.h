@@ -36,12 +36,12 @@ public:
     // after a step has the same form): {"chain": [nodes from HEAD],
     // "chainLeftOut", "others": [other nodes], "othersLeftOut", "head",
     // "tail", "temp", "undrawn": {number: name of each node pointed at but
-    // not drawn}}. A node is {"number", "value", "name", "next", "prev",
-    // "step", "deleted", "lost", "prevMismatch"}: a link is the number of
-    // the node it points to, or null, and "step" is null for a node HEAD
-    // does not reach. A pointer is {"number", "value", "name"} or null. It
-    // walks the whole list, so the page asks for it once for each drawing,
-    // not for each command.
+    // not drawn}, "circle": {"from", "to"}, the numbers of the nodes where
+    // the chain's next leads back into it, or null}. A node is {"number", "value", "name", "next",
+    // "prev", "step", "deleted", "lost", "prevMismatch"}: a link is the number of the node it
+    // points to, or null, and "step" is null for a node HEAD does not reach. A pointer is
+    // {"number", "value", "name"} or null. It walks the whole list, so the page asks for it once
+    // for each drawing, not for each command.
     static std::string list();
 
 private:

@@ -1,18 +1,27 @@
 // The traced build's list.h: the same names as src/list.h, for the same
-// unchanged list.cpp, but with a Node that tells the recorder (trace.h) what
-// the code does to it. The build puts this header before everything else in
-// each file of the traced build (-include, or /FI), so that it is the one
-// that defines ANTRIAN_LIST_H; src/list.h, which list.cpp includes itself,
-// then adds nothing.
+// unchanged list.cpp (or a learner's own), but with a Node that tells the
+// recorder (trace.h) what the code does to it. The build puts this header
+// before everything else in each file of the traced build (-include, or
+// /FI), so that it is the one that defines ANTRIAN_LIST_H; src/list.h,
+// which list.cpp includes itself, then adds nothing.
 //
-// Against src/list.h's Node, this one:
-//   - records, while a recording runs, its making and its deletion, and
-//     every write and every read of `next` and `prev` (those are small
-//     classes that behave as `Node*`);
-//   - starts with its links null and its data 0, however it is made:
-//     `new Node{v, nullptr, nullptr}`, `new Node`, `new Node()`;
-//   - knows its place among all the nodes alive (see trace.h), so that a
-//     node that nothing reaches any more can still be found.
+// Against src/list.h's Node, this one is still a plain aggregate, made the
+// same ways (`new Node{v, nullptr, nullptr}`, `new Node`, `new Node()`) and
+// starting as C++ says each way starts, but:
+//   - `data`, `next` and `prev` are small classes that behave as the
+//     `std::int32_t` and `Node*` they hold, and, while an operation runs
+//     under trace::Operation (trace.h), tell the recorder of every read and
+//     write, so that it can list the steps, and stop a walk that runs in a
+//     circle;
+//   - a node made with `new Node` holds, in each link not yet written, a
+//     pattern that the recorder knows: reading it is a fault it names, not a
+//     pointer to follow;
+//   - a node deleted during an operation is held back from the allocator
+//     until the operation ends, longer while something still points at it,
+//     so that using it after `delete` is a fault the recorder names, not a
+//     crash;
+//   - its `entry` knows its place among all the nodes alive (see trace.h),
+//     so that a node that nothing reaches any more can still be found.
 // HEAD, TAIL and temp stay plain `Node*`, defined in list.cpp: the recorder
 // sees their changes by comparing them at each step.
 #ifndef ANTRIAN_LIST_H
@@ -27,23 +36,33 @@ namespace trace {
 
 enum class Field { kNext, kPrev };
 
-// Set only while a recording runs (see trace.h), so that a link costs one
-// test of it when nothing records.
-extern bool recording;
+// Set while an operation runs under trace::Operation, so that a read or a
+// write costs one test of it when nothing watches.
+extern bool watching;
 
+// What the links and values tell the recorder: their node (a value's is at
+// its own address), and what is read or written. linkRead returns the node
+// that the read gives the list's code; each of them may throw trace::Stop
+// (trace.h) instead, leaving the link or value as it was.
 void linkWritten(const Node& owner, Field field, const Node* target);
-void linkRead(const Node& owner, Field field, const Node* target);
+Node* linkRead(const Node& owner, Field field, Node* target);
+void valueRead(const void* value);
+void valueWritten(const void* value);
 
-// One link of a node, `next` or `prev`: used as the `Node*` it holds, it
-// records each read of it and each write to it.
+// One link of a node, `next` or `prev`: used as the `Node*` it holds.
 template <Field F>
 class Link {
 public:
-    explicit Link(Node* target) : target_(target) {}
+    // Holds what the node's memory holds: the pattern of a link not yet
+    // written after `new Node`, null after `new Node()` or a missing
+    // initializer (`new Node{v}`), as C++ leaves a pointer each way.
+    Link() = default;
+    Link(Node* target) : target_(target) {}  // NOLINT(google-explicit-constructor): `Node{v, p, q}`
     Link(const Link&) = delete;
+    ~Link() = default;
 
     Link& operator=(Node* target) {
-        if (recording) linkWritten(owner(), F, target);
+        if (watching) linkWritten(owner(), F, target);
         target_ = target;
         return *this;
     }
@@ -52,47 +71,81 @@ public:
     Link& operator=(const Link& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         return *this = static_cast<Node*>(other);
     }
+    Link(Link&&) = delete;
+    Link& operator=(Link&&) = delete;
 
     operator Node*() const {  // NOLINT(google-explicit-constructor): it stands for a Node*
-        if (recording) linkRead(owner(), F, target_);
-        return target_;
+        return watching ? linkRead(owner(), F, target_) : target_;
     }
     Node* operator->() const { return static_cast<Node*>(*this); }
 
-    // The node linked to, without recording a read: for what observes the
-    // list (the drawing, the recorder), not for the list's own code.
+    // The node linked to, without telling the recorder: for what observes
+    // the list (the drawing, the recorder), not for the list's own code.
     [[nodiscard]] Node* peek() const { return target_; }
 
 private:
     // The node this link belongs to. Found from the link's own address, so
-    // that a link takes no more room than a pointer: the traced nodes are
-    // walked as fast as the plain ones, give or take the cache.
+    // that a link takes no more room than a pointer.
     [[nodiscard]] const Node& owner() const;
 
-    Node* target_;
+    Node* target_;  // no initializer: see Link()
+};
+
+// A node's value, used as the `std::int32_t` it holds. Reading it only
+// counts towards a walk's bound: a walk that never moves on still reads it.
+class Value {
+public:
+    Value() = default;
+    Value(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+
+    Value& operator=(std::int32_t value) {
+        if (watching) valueWritten(this);
+        value_ = value;
+        return *this;
+    }
+    operator std::int32_t() const {  // NOLINT(google-explicit-constructor)
+        if (watching) valueRead(this);
+        return value_;
+    }
+
+    // The value, without counting a read.
+    [[nodiscard]] std::int32_t peek() const { return value_; }
+
+private:
+    std::int32_t value_;  // no initializer, as a plain int
 };
 
 // A node's place among all the nodes alive, in the order they were made,
-// and its number: the first node made since no node was alive is 1.
-struct Entry {
+// and its number: the first node made since no node was alive is 1. Made
+// last of a node's members, it records the node as made, with the links it
+// was given; destroyed first, as deleted.
+class Entry {
+public:
+    Entry();
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    Entry(Entry&&) = delete;
+    Entry& operator=(Entry&&) = delete;
+
     Node* madeBefore = nullptr;
     Node* madeAfter = nullptr;
     std::uint32_t number = 0;
+    std::uint32_t state = 0;  // alive, or deleted: see trace.cpp
 };
 
 }  // namespace trace
 
 struct Node {
-    // Made with its links null unless given, and recorded as made.
-    explicit Node(std::int32_t value = 0, Node* nextNode = nullptr, Node* prevNode = nullptr);
-    ~Node();
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-
-    std::int32_t data;
+    trace::Value data;
     trace::Link<trace::Field::kNext> next;  // toward the right end; null at TAIL
     trace::Link<trace::Field::kPrev> prev;  // toward the left end; null at HEAD
-    trace::Entry entry;
+    trace::Entry entry{};
+
+    // Hands out a node's memory filled with the pattern of a link not yet
+    // written; takes it back at once, or, during an operation, holds it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 };
 
 template <trace::Field F>

@@ -1,8 +1,8 @@
-// The recorder, and the traced Node's making and deletion. Steps are kept as
-// events naming nodes by address and number, and put into words only when
-// the operation ends: a node's value may be set after it is made (`new
-// Node` and then `temp->data = v`), and whether its name needs its number
-// depends on every node alive.
+// The recorder, and the traced Node's making, deletion and memory. Steps
+// are kept as events naming nodes by address and number, and put into
+// words only when the operation ends: a node's value may be set after it is
+// made (`new Node` and then `temp->data = v`), and whether its name needs
+// its number depends on every node in play.
 
 #include "trace/trace.h"
 
@@ -10,7 +10,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iostream>
 #include <map>
+#include <new>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,15 +23,79 @@
 
 namespace trace {
 
-bool recording = false;
+bool watching = false;
 
 namespace {
 
-// A node as a step names it: its address and its number (0 for null).
+// What a node's entry holds in `state`: a node alive, or one deleted whose
+// memory is held (written by Node::operator delete, after the destructor).
+constexpr std::uint32_t kStateAlive = 0x4E4F4445;    // "NODE"
+constexpr std::uint32_t kStateDeleted = 0x44454144;  // "DEAD"
+
+// The byte a new node's memory is filled with: a link not yet written holds
+// a pointer made of it, which is no node's address.
+constexpr unsigned char kUnwrittenByte = 0xA5;
+
+Node* const unwrittenPattern = [] {
+    std::uintptr_t pattern = 0;
+    std::memset(&pattern, kUnwrittenByte, sizeof pattern);
+    // It is what a link's memory holds, never a node's address.
+    return reinterpret_cast<Node*>(pattern);  // NOLINT(performance-no-int-to-ptr)
+}();
+
+Node* unwrittenLink() {
+    return unwrittenPattern;
+}
+
+// A pointer no node can have: near address 0, where a null pointer's
+// members lie.
+bool isNull(const void* node) {
+    return reinterpret_cast<std::uintptr_t>(node) < 4096;
+}
+
+// Every node alive, in the order made, through their entries, and as a set
+// by address.
+Node* firstMade = nullptr;
+Node* lastMade = nullptr;
+std::uint32_t nodesMade = 0;
+std::unordered_set<const Node*> aliveNodes;
+
+// Nodes deleted whose memory is held, in the order deleted, and as a set.
+std::vector<Node*> heldNodes;
+std::unordered_set<const Node*> heldSet;
+// The node whose destructor ran last, for Node::operator delete to hold.
+const Node* lastDeleted = nullptr;
+
+Node* nodeOf(const Entry* entry) {
+    return reinterpret_cast<Node*>(reinterpret_cast<char*>(const_cast<Entry*>(entry)) -
+                                   offsetof(Node, entry));
+}
+
+template <typename Visit>
+void forEachAlive(Visit visit) {
+    for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) visit(node);
+}
+
+bool isAlive(const Node* node) {
+    return aliveNodes.count(node) == 1;
+}
+
+bool isHeld(const Node* node) {
+    return heldSet.count(node) == 1;
+}
+
+// A node as a step names it: its address and its number (0 for null,
+// kNotANode for a pointer that is no node's).
 struct NodeId {
     const Node* node = nullptr;
     std::uint32_t number = 0;
 };
+
+NodeId idOf(const Node* node) {
+    if (node == nullptr) return {};
+    if (isAlive(node) || isHeld(node)) return {node, node->entry.number};
+    return {node, kNotANode};
+}
 
 struct Event {
     enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers };
@@ -37,38 +105,99 @@ struct Event {
     NodeId target;                     // kWritten, kRead: where the link points
     std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
     std::array<NodeId, 3> pointers{};  // kPointers: where each now points
+    bool onDeleted = false;            // the node was deleted already
+    bool unwritten = false;            // kRead: of a link never written
+    bool viaNull = false;              // kRead, kWritten: of a null pointer's link
 };
 
-// Every node alive, in the order made, through their entries.
-Node* firstMade = nullptr;
-Node* lastMade = nullptr;
-std::uint32_t nodesMade = 0;
-std::size_t alive = 0;
+// A fault that the steps alone do not say, named when the operation ends.
+struct Fault {
+    enum class Kind { kUsedAfterDelete, kReadUnwritten, kDeletedTwice, kPointerAtDeleted };
+    Kind kind;
+    NodeId node;
+    Field field{};          // kReadUnwritten: which link
+    std::size_t pointer{};  // kPointerAtDeleted: HEAD, TAIL, temp
+    bool operator==(const Fault& other) const {
+        return kind == other.kind && node.number == other.node.number && field == other.field &&
+               pointer == other.pointer;
+    }
+};
 
-template <typename Visit>
-void forEachAlive(Visit visit) {
-    for (const Node* node = firstMade; node != nullptr; node = node->entry.madeAfter) visit(node);
+// Output that stops the operation once it grows far longer than the list
+// can account for, the cut marked.
+class OutputLimit : public std::streambuf {
+public:
+    void watch(std::streambuf* out, std::size_t limit) {
+        out_ = out;
+        limit_ = limit;
+        written_ = 0;
+        atLineStart_ = true;
+    }
+    // Whether what was written so far ends a line (or nothing was written).
+    [[nodiscard]] bool atLineStart() const { return atLineStart_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override { return out_->pubsync(); }
+
+private:
+    std::streambuf* out_ = nullptr;
+    std::size_t limit_ = 0;
+    std::size_t written_ = 0;
+    bool atLineStart_ = true;
+};
+
+// The operation being watched.
+struct Watch {
+    bool active = false;
+    std::string name;
+    bool recordAll = false;  // every step; otherwise only the last ones before a stop
+    bool snapshots = false;
+    std::size_t reads = 0;  // links and values read
+    std::size_t aliveAtStart = 0;
+    std::size_t made = 0;
+    std::size_t readBound = 0;     // kReadsPerNode a node in play, and kReadsToSpare
+    std::size_t lastStepsEnd = 0;  // without recordAll: the read at which to stop, once recording
+    std::string stop;
+    std::vector<Fault> faults;
+    OutputLimit output;
+    std::streambuf* outputBefore = nullptr;
+    std::ios::iostate exceptionsBefore{};
+};
+Watch watch;
+
+// Steps recorded at the end of an operation stopped without a full trace.
+constexpr std::size_t kLastSteps = 24;
+// A sound operation reads each link and value a few times; one that reads
+// this many times more has lost its way.
+constexpr std::size_t kReadsPerNode = 8;
+constexpr std::size_t kReadsToSpare = 64;
+// And prints at most a line of a few numbers a node.
+constexpr std::size_t kOutputPerNode = 64;
+constexpr std::size_t kOutputToSpare = 1024;
+
+std::size_t nodesInPlay() {
+    return watch.aliveAtStart + watch.made + 1;
 }
+
+// The recording under way.
+bool recording = false;
+std::vector<Event> events;
+std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 
 // A node in the model of the list that a recording's events are replayed
 // on, to see the list after each step.
 struct ModelNode {
     std::uint32_t next = 0;
     std::uint32_t prev = 0;
-    bool deleted = false;  // during the recording; its links are as they were
+    bool deleted = false;  // its links are as they were when it was deleted
 };
-
-// The recording under way.
-std::vector<Event> events;
-std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
-// Nodes deleted during the recording: the id each had, by address (a
-// pointer left at a deleted node still names it), and the value each held.
-// (Ordered maps: GCC 12 warns wrongly about an unordered one filled in a
-// destructor, in the sanitizers' build.)
-std::map<const Node*, NodeId> deletedAt;
-std::map<std::uint32_t, std::int32_t> deletedValues;
 // With snapshots: the nodes and pointers when the recording started.
-bool snapshotsWanted = false;
 std::map<std::uint32_t, ModelNode> startNodes;
 std::array<std::uint32_t, 3> startPointers{};
 
@@ -76,11 +205,10 @@ std::array<const Node*, 3> pointersNow() {
     return {HEAD, TAIL, temp};
 }
 
-NodeId idOf(const Node* node) {
-    if (node == nullptr) return {};
-    const auto deleted = deletedAt.find(node);
-    if (deleted != deletedAt.end()) return deleted->second;
-    return {node, node->entry.number};
+void startRecording() {
+    recording = true;
+    events.clear();
+    pointersSeen = pointersNow();
 }
 
 // Records the changes of HEAD, TAIL and temp since the last step, if any, as
@@ -98,27 +226,73 @@ void notePointers() {
     events.push_back(event);
 }
 
-void note(Event::Kind kind, const Node& node, Field field = {}, const Node* target = nullptr) {
+void note(Event event) {
     notePointers();
-    events.push_back(Event{kind, idOf(&node), field, idOf(target), {}, {}});
+    events.push_back(event);
 }
 
-// The value of each node named by the recording's events.
+void noteFault(const Fault& fault) {
+    if (std::find(watch.faults.begin(), watch.faults.end(), fault) == watch.faults.end()) {
+        watch.faults.push_back(fault);
+    }
+}
+
+[[noreturn]] void stopWith(const std::string& why) {
+    if (watch.stop.empty()) watch.stop = watch.name + " dihentikan: " + why;
+    throw Stop();
+}
+
+// Counts one read of a link or a value. Past the bound, the walk has lost
+// its way: with every step recorded, it stops at once; otherwise the last
+// steps are recorded first, to show where it went.
+void countRead() {
+    ++watch.reads;
+    if (watch.reads <= watch.readBound) return;
+    if (!recording) {
+        startRecording();
+        watch.lastStepsEnd = watch.reads + kLastSteps;
+        return;
+    }
+    if (!watch.recordAll && watch.reads < watch.lastStepsEnd) return;
+    stopWith("jalannya melewati node yang sama lagi, " + std::to_string(watch.reads - 1) +
+             " kali membaca untuk " + std::to_string(nodesInPlay() - 1) + " node");
+}
+
+std::streamsize OutputLimit::xsputn(const char* text, std::streamsize count) {
+    const auto size = static_cast<std::size_t>(count);
+    if (count > 0) atLineStart_ = text[count - 1] == '\n';
+    if (written_ + size <= limit_) {
+        written_ += size;
+        return out_->sputn(text, count);
+    }
+    const std::size_t room = limit_ - written_;
+    out_->sputn(text, static_cast<std::streamsize>(room));
+    static const char kCut[] = "\n[... keluaran dipotong ...]\n";
+    out_->sputn(kCut, sizeof kCut - 1);
+    written_ = limit_ + 1;
+    atLineStart_ = true;
+    stopWith("mencetak lebih dari " + std::to_string(limit_) + " karakter untuk " +
+             std::to_string(nodesInPlay() - 1) + " node");
+}
+
+// The value of each node named by the recording's events: from its memory,
+// alive or held.
 std::int32_t valueOf(const NodeId& id) {
-    const auto deleted = deletedValues.find(id.number);
-    return deleted != deletedValues.end() ? deleted->second : id.node->data;
+    return id.number == kNotANode || id.node == nullptr ? 0 : id.node->data.peek();
 }
 
 // Names nodes: "[V]", or "[V#n]" where another node in play (alive, or
-// deleted during the recording) holds the same value.
+// deleted and held) holds the same value; null is "/", and a pointer that
+// is no node's "?".
 class Names {
 public:
     Names() {
-        forEachAlive([&](const Node* node) { ++holding_[node->data]; });
-        for (const auto& deleted : deletedValues) ++holding_[deleted.second];
+        forEachAlive([&](const Node* node) { ++holding_[node->data.peek()]; });
+        for (const Node* node : heldNodes) ++holding_[node->data.peek()];
     }
 
     std::string operator()(std::uint32_t number, std::int32_t value) const {
+        if (number == kNotANode) return "?";
         std::string name = "[" + std::to_string(value);
         const auto holders = holding_.find(value);
         if (holders != holding_.end() && holders->second > 1) name += "#" + std::to_string(number);
@@ -134,20 +308,27 @@ private:
 };
 
 const char* fieldName(Field field) {
-    return field == Field::kNext ? ".next" : ".prev";
+    return field == Field::kNext ? "next" : "prev";
 }
 
+const char* const kOnDeleted = " (node sudah dihapus)";
+
 std::string describe(const Event& event, const Names& name) {
+    const std::string node = event.viaNull ? std::string("/") : name(event.node);
+    const std::string link = node + "." + fieldName(event.field);
+    const char* const afterDelete = event.onDeleted ? kOnDeleted : "";
     switch (event.kind) {
         case Event::Kind::kMade:
-            return "node baru " + name(event.node);
+            return "node baru " + node;
         case Event::Kind::kDeleted:
-            return "hapus node " + name(event.node);
+            return "hapus node " + node + afterDelete;
         case Event::Kind::kWritten:
-            return name(event.node) + fieldName(event.field) + " = " + name(event.target);
+            if (event.viaNull) return link + " = " + name(event.target) + " (lewat pointer null)";
+            return link + " = " + name(event.target) + afterDelete;
         case Event::Kind::kRead:
-            return "baca " + name(event.node) + fieldName(event.field) + " -> " +
-                   name(event.target);
+            if (event.viaNull) return "baca " + link + " (lewat pointer null)";
+            if (event.unwritten) return "baca " + link + " -> ? (belum diisi)" + afterDelete;
+            return "baca " + link + " -> " + name(event.target) + afterDelete;
         case Event::Kind::kPointers:
             break;
     }
@@ -161,31 +342,208 @@ std::string describe(const Event& event, const Names& name) {
     return text;
 }
 
-// The nodes as they are: the real ones. No node deleted is known here: its
-// memory is gone.
+std::string describe(const Fault& fault, const Names& name) {
+    static const std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
+    switch (fault.kind) {
+        case Fault::Kind::kUsedAfterDelete:
+            return "node " + name(fault.node) + " dipakai setelah dihapus";
+        case Fault::Kind::kReadUnwritten:
+            return name(fault.node) + "." + fieldName(fault.field) + " dibaca sebelum diisi";
+        case Fault::Kind::kDeletedTwice:
+            return "node " + name(fault.node) + " dihapus dua kali";
+        case Fault::Kind::kPointerAtDeleted:
+            break;
+    }
+    return std::string(kPointerNames[fault.pointer]) + " masih menunjuk node " + name(fault.node) +
+           ", yang sudah dihapus";
+}
+
+}  // namespace
+
+// --- What the links and values tell ---------------------------------------
+
+void linkWritten(const Node& owner, Field field, const Node* target) {
+    if (isNull(&owner)) {
+        if (recording) {
+            Event event{Event::Kind::kWritten, {}, field, idOf(target), {}, {}};
+            event.viaNull = true;
+            note(event);
+        }
+        stopWith(std::string("menulis ") + fieldName(field) + " lewat pointer null");
+    }
+    // Only a node held can be one deleted: no need to look at its memory
+    // otherwise.
+    const bool onDeleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
+    if (onDeleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
+    if (recording) {
+        Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
+        event.onDeleted = onDeleted;
+        note(event);
+    }
+}
+
+Node* linkRead(const Node& owner, Field field, Node* target) {
+    if (isNull(&owner)) {
+        if (recording) {
+            Event event{Event::Kind::kRead, {}, field, {}, {}, {}};
+            event.viaNull = true;
+            note(event);
+        }
+        stopWith(std::string("membaca ") + fieldName(field) + " lewat pointer null");
+    }
+    countRead();
+    // Only a node held can be one deleted: no need to look at its memory
+    // otherwise.
+    const bool onDeleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
+    const bool unwritten = target == unwrittenLink();
+    if (onDeleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
+    if (recording) {
+        Event event{
+            Event::Kind::kRead, idOf(&owner), field, unwritten ? NodeId{} : idOf(target), {}, {}};
+        event.onDeleted = onDeleted;
+        event.unwritten = unwritten;
+        note(event);
+    }
+    if (unwritten) {
+        noteFault({Fault::Kind::kReadUnwritten, idOf(&owner), field});
+        stopWith(std::string("membaca ") + fieldName(field) + " yang belum diisi");
+    }
+    return target;
+}
+
+void valueRead(const void* value) {
+    if (isNull(value)) stopWith("membaca data lewat pointer null");
+    countRead();
+}
+
+void valueWritten(const void* value) {
+    if (isNull(value)) stopWith("menulis data lewat pointer null");
+}
+
+// --- The nodes' making, deletion and memory -------------------------------
+
+Entry::Entry() {
+    Node* const node = nodeOf(this);
+    // Numbers count from the last time the list was empty, so that the same
+    // commands on an empty list give the same trace whatever went before.
+    if (aliveNodes.empty() && !watch.active) nodesMade = 0;
+    aliveNodes.insert(node);  // first: if it throws, nothing else has changed
+    number = ++nodesMade;
+    state = kStateAlive;
+    madeBefore = lastMade;
+    madeAfter = nullptr;
+    (lastMade != nullptr ? lastMade->entry.madeAfter : firstMade) = node;
+    lastMade = node;
+    if (watch.active) {
+        ++watch.made;
+        watch.readBound += kReadsPerNode;
+    }
+
+    if (recording) {
+        note({Event::Kind::kMade, idOf(node), {}, {}, {}, {}});
+        // Links given when the node is made are written after it is made.
+        for (const auto& [field, target] : {std::pair{Field::kNext, node->next.peek()},
+                                            std::pair{Field::kPrev, node->prev.peek()}}) {
+            if (target != nullptr && target != unwrittenLink()) {
+                note({Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}});
+            }
+        }
+    }
+}
+
+Entry::~Entry() {
+    Node* const node = nodeOf(this);
+    lastDeleted = nullptr;
+    try {
+        if (state != kStateAlive) {  // deleted before, its memory held: deleted again
+            if (watch.active) noteFault({Fault::Kind::kDeletedTwice, idOf(node)});
+            if (recording) {
+                Event event{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
+                event.onDeleted = true;
+                note(event);
+            }
+            return;
+        }
+        if (recording) note({Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}});
+    } catch (const std::bad_alloc&) {
+        recording = false;  // no memory for the step: the trace stops short
+    }
+    (madeBefore != nullptr ? madeBefore->entry.madeAfter : firstMade) = madeAfter;
+    (madeAfter != nullptr ? madeAfter->entry.madeBefore : lastMade) = madeBefore;
+    aliveNodes.erase(node);
+    lastDeleted = node;
+}
+
+}  // namespace trace
+
+void* Node::operator new(std::size_t size) {
+    void* const block = ::operator new(size);
+    std::memset(block, trace::kUnwrittenByte, size);
+    return block;
+}
+
+void Node::operator delete(void* block) noexcept {
+    using trace::heldNodes;
+    using trace::heldSet;
+    if (block == nullptr) return;
+    if (block != trace::lastDeleted) {
+        // Deleted again (and held already), or one whose making failed.
+        if (heldSet.count(static_cast<Node*>(block)) == 0) ::operator delete(block);
+        return;
+    }
+    trace::lastDeleted = nullptr;
+    if (trace::watch.active) {
+        try {
+            heldSet.insert(static_cast<Node*>(block));
+            heldNodes.push_back(static_cast<Node*>(block));
+            // The destructor has run: the entry's memory is the block's now.
+            const std::uint32_t deleted = trace::kStateDeleted;
+            std::memcpy(
+                static_cast<char*>(block) + offsetof(Node, entry) + offsetof(trace::Entry, state),
+                &deleted, sizeof deleted);
+            return;
+        } catch (const std::bad_alloc&) {
+            heldSet.erase(static_cast<Node*>(block));
+        }
+    }
+    ::operator delete(block);
+}
+
+namespace trace {
+
+namespace {
+// A pointer's number in the snapshots: 0 for null, kNotANode where it is no
+// node's (a link never written, say).
+std::uint32_t numberOf(const Node* node) {
+    return idOf(node).number;
+}
+
+// The nodes as they are: the real ones, alive or deleted and held.
 struct LiveGraph {
     using Id = const Node*;
-    static bool alive(Id id) { return id != nullptr; }
-    static bool deleted(Id /*id*/) { return false; }
+    static bool alive(Id id) { return id != nullptr && isAlive(id); }
+    static bool deleted(Id id) { return id != nullptr && isHeld(id); }
     static Id next(Id id) { return id->next.peek(); }
     static Id prev(Id id) { return id->prev.peek(); }
-    static std::uint32_t number(Id id) { return id == nullptr ? 0 : id->entry.number; }
-    static std::int32_t value(Id id) { return id->data; }
+    static std::uint32_t number(Id id) { return numberOf(id); }
+    static std::int32_t value(Id id) { return id->data.peek(); }
     static Id head() { return HEAD; }
     static Id tail() { return TAIL; }
     static Id temp() { return ::temp; }
-    static std::size_t aliveCount() { return trace::alive; }
+    static std::size_t aliveCount() { return aliveNodes.size(); }
     template <typename Visit>
     static void forEachAlive(Visit visit) {
         trace::forEachAlive(visit);
     }
     template <typename Visit>
-    static void forEachDeleted(Visit /*visit*/) {}
+    static void forEachDeleted(Visit visit) {
+        for (const Node* node : heldNodes) visit(node);
+    }
 };
 
 // The nodes as they were after some step: a model, by number, that the
 // recording's events are replayed on (see ModelNode), holding the nodes
-// alive and those deleted during the recording.
+// alive and those deleted and held.
 struct ModelGraph {
     using Id = std::uint32_t;
     const std::map<std::uint32_t, ModelNode>& nodes;  // by number: in the order made
@@ -236,10 +594,6 @@ struct Moment {
 
 constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long chain
 
-// Takes a snapshot of `graph`: its nodes bounded as the drawing is, with
-// what the drawing must say of each (see Snapshot). Every walk follows links
-// only to nodes it knows and visits each node once, so a ring of links, or a
-// link to a node it does not know, cannot lead it astray.
 template <typename Graph>
 class SnapshotTaker {
 public:
@@ -264,8 +618,10 @@ public:
 private:
     [[nodiscard]] std::uint32_t num(Id id) const { return graph_.number(id); }
 
-    // A node in play: alive, or deleted during the operation but still
-    // pointed at.
+    // A node alive or deleted and held, whose memory can be read.
+    [[nodiscard]] bool known(Id id) const { return graph_.alive(id) || graph_.deleted(id); }
+
+    // A node in play: alive, or deleted but still pointed at.
     [[nodiscard]] bool drawn(Id id) const {
         return graph_.alive(id) || (graph_.deleted(id) && deletedDrawn_[num(id)] != 0);
     }
@@ -310,7 +666,9 @@ private:
         std::vector<std::pair<Id, std::uint32_t>> lastOnes;  // a node, and the number before it
         std::size_t count = 0;
         std::uint32_t before = 0;
-        for (Id id = graph_.head(); drawn(id) && inChain_[num(id)] == 0; id = graph_.next(id)) {
+        Id walked = graph_.head();
+        for (; drawn(walked) && inChain_[num(walked)] == 0; walked = graph_.next(walked)) {
+            const Id id = walked;
             inChain_[num(id)] = 1;
             if (graph_.alive(id)) ++aliveInChain_;
             if (graph_.alive(id) && reachedAlive_ == count) ++reachedAlive_;
@@ -322,6 +680,10 @@ private:
             }
             before = num(id);
             ++count;
+        }
+        if (drawn(walked) && before != 0) {  // back at a node passed before
+            shot_.circleFrom = before;
+            shot_.circleTo = num(walked);
         }
         shot_.chainLeftOut = count - kept_.size() - lastOnes.size();
         kept_.insert(kept_.end(), lastOnes.begin(), lastOnes.end());
@@ -440,13 +802,17 @@ private:
         }
         std::map<std::uint32_t, std::string> undrawn;
         const auto noteUndrawn = [&](Id id) {
-            if (num(id) != 0 && shown.count(num(id)) == 0) {
+            if (known(id) && shown.count(num(id)) == 0) {
                 undrawn[num(id)] = name_(num(id), graph_.value(id));
             }
         };
         for (std::size_t p = 0; p < pointed_.size(); ++p) {
             const Id id = pointed_[p];
             if (num(id) == 0) continue;
+            if (!known(id)) {
+                shot_.pointers[p] = {kNotANode, 0, "?"};
+                continue;
+            }
             shot_.pointers[p] = {num(id), graph_.value(id), name_(num(id), graph_.value(id))};
             noteUndrawn(id);
         }
@@ -481,10 +847,9 @@ Snapshot snapshotOf(const Graph& graph, const Names& name, const Moment& moment)
 
 // The nodes alive that HEAD does not reach along `next`, in the order made.
 // The walk follows only links to nodes alive, and visits each node once, so
-// a link to a deleted node or a ring of links cannot lead it astray.
+// a link to a node deleted or a ring of links cannot lead it astray.
 std::vector<NodeId> lostNodes() {
-    std::unordered_set<const Node*> unreached;
-    forEachAlive([&](const Node* node) { unreached.insert(node); });
+    std::unordered_set<const Node*> unreached(aliveNodes);
     for (const Node* node = HEAD; node != nullptr && unreached.erase(node) == 1;
          node = node->next.peek()) {
     }
@@ -495,58 +860,18 @@ std::vector<NodeId> lostNodes() {
     return lost;
 }
 
-}  // namespace
-
-void linkWritten(const Node& owner, Field field, const Node* target) {
-    note(Event::Kind::kWritten, owner, field, target);
-}
-
-void linkRead(const Node& owner, Field field, const Node* target) {
-    note(Event::Kind::kRead, owner, field, target);
-}
-
-Recording::Recording(bool snapshots) {
-    events.clear();
-    deletedAt.clear();
-    deletedValues.clear();
-    pointersSeen = pointersNow();
-    snapshotsWanted = snapshots;
-    startNodes.clear();
-    if (snapshots) {
-        LiveGraph::forEachAlive([](const Node* node) {
-            startNodes[node->entry.number] = {LiveGraph::number(node->next.peek()),
-                                              LiveGraph::number(node->prev.peek())};
-        });
-        startPointers = {LiveGraph::number(HEAD), LiveGraph::number(TAIL),
-                         LiveGraph::number(::temp)};
-    }
-    recording = true;
-}
-
-Recording::~Recording() {
-    recording = false;
-}
-
-namespace {
-
 // The list after each shown step: the events replayed, one by one, on the
 // nodes as they were when the recording started.
-std::vector<StepSnapshot> replay(const Names& name) {
-    std::unordered_map<std::uint32_t, std::int32_t> values(deletedValues.begin(),
-                                                           deletedValues.end());
-    LiveGraph::forEachAlive([&](const Node* node) { values[node->entry.number] = node->data; });
-    std::map<std::uint32_t, ModelNode> nodes = startNodes;
-    std::array<std::uint32_t, 3> pointers = startPointers;
-    std::size_t nodesAlive = nodes.size();
-    const ModelGraph graph{nodes, values, pointers, nodesAlive};
+// The model of the list that a recording's events are replayed on.
+struct Model {
+    std::map<std::uint32_t, ModelNode> nodes;
+    std::array<std::uint32_t, 3> pointers{};
+    std::size_t nodesAlive = 0;
     // Nodes made during the recording that nothing has pointed at yet.
     std::unordered_set<std::uint32_t> fresh;
 
-    std::vector<StepSnapshot> snapshots;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const Event& event = events[i];
-        StepSnapshot step;
-        step.index = i;
+    // Applies `event` to the model, and says in `step` what it changed.
+    void apply(const Event& event, StepSnapshot& step) {
         step.node = event.node.number;
         step.field = event.field;
         switch (event.kind) {
@@ -567,7 +892,7 @@ std::vector<StepSnapshot> replay(const Names& name) {
             }
             case Event::Kind::kWritten: {
                 const auto written = nodes.find(event.node.number);
-                if (written != nodes.end()) {
+                if (written != nodes.end() && !event.viaNull) {
                     (event.field == Field::kNext ? written->second.next : written->second.prev) =
                         event.target.number;
                 }
@@ -589,27 +914,155 @@ std::vector<StepSnapshot> replay(const Names& name) {
                 step.pointersChanged = event.changed;
                 break;
         }
+    }
+};
+
+std::vector<StepSnapshot> replay(const Names& name) {
+    std::unordered_map<std::uint32_t, std::int32_t> values;
+    LiveGraph::forEachAlive(
+        [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
+    LiveGraph::forEachDeleted(
+        [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
+    Model model{startNodes, startPointers, 0, {}};
+    for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
+    const ModelGraph graph{model.nodes, values, model.pointers, model.nodesAlive};
+
+    std::vector<StepSnapshot> snapshots;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        StepSnapshot step;
+        step.index = i;
+        model.apply(events[i], step);
         if (!isShown(i, events.size())) continue;
-        const Moment moment{i + 1 == events.size(), &fresh};
+        const Moment moment{i + 1 == events.size(), &model.fresh};
         step.after = snapshotOf(graph, name, moment);
         snapshots.push_back(std::move(step));
     }
     return snapshots;
 }
 
+// The nodes deleted and held that something still points at: HEAD, TAIL,
+// temp, a link of a node alive, or a link of another such node.
+std::unordered_set<const Node*> heldAndPointedAt() {
+    std::unordered_set<const Node*> pointedAt;
+    if (heldNodes.empty()) return pointedAt;
+    std::vector<const Node*> toFollow;
+    const auto note = [&](const Node* node) {
+        if (isHeld(node) && pointedAt.insert(node).second) toFollow.push_back(node);
+    };
+    for (const Node* node : pointersNow()) note(node);
+    forEachAlive([&](const Node* node) {
+        note(node->next.peek());
+        note(node->prev.peek());
+    });
+    while (!toFollow.empty()) {
+        const Node* const node = toFollow.back();
+        toFollow.pop_back();
+        note(node->next.peek());
+        note(node->prev.peek());
+    }
+    return pointedAt;
+}
+
+// Gives back the memory of the nodes held, but for `kept`.
+void release(const std::unordered_set<const Node*>& kept) {
+    std::vector<Node*> stillHeld;
+    for (Node* node : heldNodes) {
+        if (kept.count(node) == 1) {
+            stillHeld.push_back(node);
+        } else {
+            heldSet.erase(node);
+            ::operator delete(node);
+        }
+    }
+    heldNodes.swap(stillHeld);
+}
+
+// Puts std::cout back as the operation found it; output cut short by a stop
+// gets its line ended.
+void restoreOutput() {
+    if (watch.outputBefore == nullptr) return;
+    if (!watch.output.atLineStart()) watch.outputBefore->sputc('\n');
+    std::cout.rdbuf(watch.outputBefore);
+    std::cout.clear();
+    std::cout.exceptions(watch.exceptionsBefore);
+    watch.outputBefore = nullptr;
+}
+
 }  // namespace
 
-Trace Recording::finish() {  // NOLINT(readability-convert-member-functions-to-static)
-    notePointers();
+Operation::Operation(std::string name, bool record, bool snapshots) {
+    // Numbers count from the last time the list was empty.
+    if (aliveNodes.empty() && heldNodes.empty()) nodesMade = 0;
+    watch.active = true;
+    watch.name = std::move(name);
+    watch.recordAll = record;
+    watch.snapshots = record && snapshots;
+    watch.reads = 0;
+    watch.aliveAtStart = aliveNodes.size();
+    watch.made = 0;
+    watch.readBound = kReadsPerNode * nodesInPlay() + kReadsToSpare;
+    watch.lastStepsEnd = 0;
+    watch.stop.clear();
+    watch.faults.clear();
+    startNodes.clear();
+    if (watch.snapshots) {
+        LiveGraph::forEachAlive([](const Node* node) {
+            startNodes[node->entry.number] = {numberOf(node->next.peek()),
+                                              numberOf(node->prev.peek())};
+        });
+        LiveGraph::forEachDeleted([](const Node* node) {
+            startNodes[node->entry.number] = {numberOf(node->next.peek()),
+                                              numberOf(node->prev.peek()), true};
+        });
+        startPointers = {numberOf(HEAD), numberOf(TAIL), numberOf(::temp)};
+    }
     recording = false;
-    const Names name;
+    events.clear();
+    if (record) startRecording();
+    // Output far longer than the list stops the operation: the limit sits
+    // between std::cout and where it writes, and std::cout lets what it
+    // throws through.
+    watch.outputBefore = std::cout.rdbuf();
+    watch.exceptionsBefore = std::cout.exceptions();
+    watch.output.watch(watch.outputBefore,
+                       kOutputPerNode * (watch.aliveAtStart + 1) + kOutputToSpare);
+    std::cout.rdbuf(&watch.output);
+    std::cout.exceptions(std::ios::badbit);
+    watching = true;
+}
+
+Operation::~Operation() {
+    watching = false;
+    recording = false;
+    restoreOutput();
+    watch.active = false;
+    release(heldAndPointedAt());
+}
+
+Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-static)
+    if (recording) notePointers();
+    watching = false;
+    recording = false;
+    restoreOutput();
+    // Pointers left at a node deleted.
+    for (std::size_t p = 0; p < 3; ++p) {
+        const Node* const node = pointersNow()[p];
+        if (isHeld(node)) noteFault({Fault::Kind::kPointerAtDeleted, idOf(node), {}, p});
+    }
     Trace trace;
+    trace.whole = watch.recordAll;
+    trace.stop = watch.stop;
+    // Naming walks every node: with the trace off, only for what went wrong.
+    if (events.empty() && watch.faults.empty() && !watch.recordAll) return trace;
+    const Names name;
     trace.steps.reserve(events.size());
     for (const Event& event : events) trace.steps.push_back(describe(event, name));
-    for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
-    if (snapshotsWanted) trace.snapshots = replay(name);
-    deletedAt.clear();
-    deletedValues.clear();
+    if (watch.recordAll) {
+        for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
+    }
+    for (const Fault& fault : watch.faults) trace.faults.push_back(describe(fault, name));
+    if (watch.snapshots) trace.snapshots = replay(name);
+    events.clear();
     return trace;
 }
 
@@ -617,37 +1070,54 @@ Snapshot snapshot() {
     return snapshotOf(LiveGraph{}, Names{}, Moment{});
 }
 
+void releaseDeletedNodes() {
+    release({});
+}
+
+Chain walkFromHead(std::size_t limit) {
+    Chain chain;
+    constexpr std::size_t kShortWalk = 64;
+    std::vector<const Node*> passed;  // in order: a node's place is its steps from HEAD
+    std::unordered_set<const Node*> passedSet;
+    passed.reserve(std::min(limit, kShortWalk) + 2);
+    // A short walk looks back along the vector; a long one keeps a set.
+    const auto passedBefore = [&](const Node* node) {
+        return passed.size() <= kShortWalk
+                   ? std::find(passed.begin(), passed.end(), node) != passed.end()
+                   : passedSet.count(node) == 1;
+    };
+    const auto pass = [&](const Node* node) {
+        passed.push_back(node);
+        if (passed.size() <= kShortWalk) return;
+        if (passedSet.empty()) passedSet.insert(passed.begin(), passed.end());
+        passedSet.insert(node);
+    };
+    // Naming walks every node: only for where the walk went wrong.
+    const auto name = [](const Node* node) { return Names()(idOf(node)); };
+    for (const Node* node = HEAD;; node = node->next.peek()) {
+        if (node == nullptr) {
+            chain.endsAtNull = true;
+            break;
+        }
+        if (!isAlive(node)) {
+            chain.deleted = isHeld(node);
+            chain.notANode = !chain.deleted;
+            if (chain.deleted) chain.at = name(node);
+            if (chain.notANode) chain.at = node == unwrittenLink() ? "? (belum diisi)" : "?";
+            break;
+        }
+        if (passedBefore(node)) {
+            chain.circle = true;
+            chain.circleTo = static_cast<std::size_t>(
+                std::find(passed.begin(), passed.end(), node) - passed.begin());
+            chain.at = name(node);
+            break;
+        }
+        if (chain.nodes > limit) break;
+        pass(node);
+        ++chain.nodes;
+    }
+    return chain;
+}
+
 }  // namespace trace
-
-Node::Node(std::int32_t value, Node* nextNode, Node* prevNode)
-    : data(value), next(nullptr), prev(nullptr) {
-    // Numbers count from the last time the list was empty, so that the same
-    // commands on an empty list give the same trace whatever went before.
-    if (trace::alive == 0 && !trace::recording) trace::nodesMade = 0;
-    entry.number = ++trace::nodesMade;
-    entry.madeBefore = trace::lastMade;
-    (trace::lastMade != nullptr ? trace::lastMade->entry.madeAfter : trace::firstMade) = this;
-    trace::lastMade = this;
-    ++trace::alive;
-
-    if (trace::recording) {
-        trace::deletedAt.erase(this);  // a node deleted here before is another node
-        trace::note(trace::Event::Kind::kMade, *this);
-    }
-    // Links given when the node is made are written after it is made.
-    if (nextNode != nullptr) next = nextNode;
-    if (prevNode != nullptr) prev = prevNode;
-}
-
-Node::~Node() {
-    if (trace::recording) {
-        trace::note(trace::Event::Kind::kDeleted, *this);
-        trace::deletedAt.insert_or_assign(this, trace::NodeId{this, entry.number});
-        trace::deletedValues.insert_or_assign(entry.number, data);
-    }
-    (entry.madeBefore != nullptr ? entry.madeBefore->entry.madeAfter : trace::firstMade) =
-        entry.madeAfter;
-    (entry.madeAfter != nullptr ? entry.madeAfter->entry.madeBefore : trace::lastMade) =
-        entry.madeBefore;
-    --trace::alive;
-}

@@ -34,6 +34,10 @@ constexpr bool isShown(std::size_t index, std::size_t count) {
            index >= count - kStepsShownAtEachEnd;
 }
 
+// The number standing for a pointer that is no node's: a link never
+// written, say.
+constexpr std::uint32_t kNotANode = 0xFFFFFFFF;
+
 // One node in a snapshot: its number, value and name, its links (by the
 // number of the node they point to; 0 is null), its steps from HEAD, or -1
 // if HEAD does not reach it along `next` through nodes alive, and what the
@@ -83,6 +87,11 @@ struct Snapshot {
     std::vector<NodeSnapshot> others;
     std::size_t othersLeftOut = 0;
     std::array<PointerSnapshot, 3> pointers;  // HEAD, TAIL, temp
+    // Where the chain's last node's next leads back to a node of the chain,
+    // which it does only when the links run in a circle: the numbers of the
+    // two nodes, or 0.
+    std::uint32_t circleFrom = 0;
+    std::uint32_t circleTo = 0;
     // The names of the nodes a link or a pointer points at that are not
     // drawn, by number.
     std::vector<std::pair<std::uint32_t, std::string>> undrawn;
@@ -111,28 +120,79 @@ struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
     // "[22].prev = [12]", "baca [7].next -> [40]", and the changes of the
     // three pointers seen together, "HEAD = [22], TAIL = [22], temp = [22]".
+    // A step on a node already deleted ends in " (node sudah dihapus)"; a
+    // read of a link never written reads "baca [7].next -> ? (belum diisi)".
+    // Without a recording, only the last steps before a stop (see `stop`).
     std::vector<std::string> steps;
     // The names of the nodes alive that cannot be reached from HEAD along
     // `next`, in the order they were made.
     std::vector<std::string> lostNodes;
+    // Each fault the operation made that the steps alone do not say: "node
+    // [3] dipakai setelah dihapus", "[7].next dibaca sebelum diisi", "node
+    // [3] dihapus dua kali", "HEAD masih menunjuk node [3], yang sudah
+    // dihapus".
+    std::vector<std::string> faults;
+    // Why the operation was stopped before its end, naming it, or empty.
+    std::string stop;
+    // Whether `steps` are all the operation's steps, or only its last ones.
+    bool whole = true;
     // Only from a recording asked for them: the list after each shown step.
     std::vector<StepSnapshot> snapshots;
 };
 
-// Records while it lives: made just before an operation runs and finished
-// just after it, so that nothing else (the drawing, the explorer's own
-// reads) becomes a step. Only one may live at a time.
-class Recording {
-public:
-    // With `snapshots`, finish() also gives the list after each shown step.
-    explicit Recording(bool snapshots = false);
-    ~Recording();
-    Recording(const Recording&) = delete;
-    Recording& operator=(const Recording&) = delete;
+// Why an operation is stopped: thrown out of the list's code by the node's
+// links, its values or the output, while an Operation watches; the list is
+// left as the code left it. The stop's message is in the Operation's trace.
+class Stop {};
 
-    // Stops recording and says what the operation did.
+// Watches the list's code while one operation runs: made just before the
+// operation and finished just after it, so that nothing else (the drawing,
+// the explorer's own reads) is watched. Only one may live at a time. While it
+// lives:
+//   - with `record`, each step is recorded (with `snapshots`, the list after
+//     each shown step too);
+//   - a walk that reads more than a few times as many links and values as
+//     there are nodes, which only a walk in a circle or one that never moves
+//     on does, is stopped; so is output far longer than the list, which is
+//     cut with a mark; so is a read of a link never written, and the use of
+//     a null pointer as a node;
+//   - nodes deleted are held back from the allocator, so that using one is a
+//     step and a fault, not a crash.
+class Operation {
+public:
+    // `name` names the operation in a stop's message: "insertKANAN(22)".
+    Operation(std::string name, bool record, bool snapshots = false);
+    // Stops watching, and gives back the memory of the nodes deleted that
+    // nothing points at any more (HEAD, TAIL, temp, or a link of a node
+    // alive, or of a node deleted that is still pointed at).
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+    Operation(Operation&&) = delete;
+    Operation& operator=(Operation&&) = delete;
+
+    // Stops watching and says what the operation did (with `record`, or
+    // when it was stopped) and which faults it made.
     Trace finish();
 };
+
+// Gives back the memory of every node deleted and still held: for the end
+// of a session, when nothing can point at one any more.
+void releaseDeletedNodes();
+
+// How a walk from HEAD along `next` ends, as the explorer's drawing and
+// count see it, without reading anything that is not a node.
+struct Chain {
+    std::size_t nodes = 0;  // nodes alive passed, up to the limit asked for
+    bool endsAtNull = false;
+    bool circle = false;  // back at a node passed before: its steps from HEAD in `circleTo`
+    std::size_t circleTo = 0;
+    bool deleted = false;   // at a node deleted that is still held
+    bool notANode = false;  // at a pointer that is not a node's (a link never written, say)
+    std::string at;         // the name of that node, or what the pointer is
+};
+// Walks from HEAD, at most `limit` nodes and one more.
+Chain walkFromHead(std::size_t limit);
 
 }  // namespace trace
 

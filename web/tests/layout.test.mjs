@@ -21,7 +21,7 @@ function snapshot({nodes, chain, head = null, tail = null, temp = null, chainLef
         number, value, name: flags.name ?? `[${value}]`, next, prev, step: flags.step ?? null,
         deleted: flags.deleted ?? false, lost: flags.lost ?? false, prevMismatch: flags.prevMismatch ?? false,
     }]));
-    const pointer = (number) => number === null ? null
+    const pointer = (number) => number === null ? null : number === '?' ? {number, value: 0, name: '?'}
         : {number, value: byNumber.get(number)?.value ?? 0, name: byNumber.get(number)?.name ?? undrawn[number]};
     return {
         chain: chain.map((number) => byNumber.get(number)),
@@ -73,6 +73,10 @@ const fixtures = {
             [21, 21, null, 20]],
         chain: [1, 2, 3, 4, 5, 6, 15, 16, 17, 18, 19, 20], chainLeftOut: 8,
         head: 1, tail: 20, temp: 21, undrawn: {7: '[7]', 14: '[14]'}}),
+    'a link never written': snapshot({
+        nodes: [[1, 40, 2, null, {step: 0}], [2, 12, '?', 1, {step: 1}]], chain: [1, 2], head: 1, tail: 2, temp: 2}),
+    'temp on a pointer that is no node\'s': snapshot({
+        nodes: [[1, 40, null, null, {step: 0}]], chain: [1], head: 1, tail: 1, temp: '?'}),
     'temp on a node not drawn': snapshot({
         nodes: chainOf([1, 2, 3, 4, 5, 6]).map(([n, v, next, prev, f]) => [n, v, n === 6 ? 7 : next, prev, f]),
         chain: [1, 2, 3, 4, 5, 6], chainLeftOut: 0, head: 1, tail: null, temp: 9, undrawn: {7: '[7]', 9: '[9]'}}),
@@ -193,6 +197,16 @@ test('a long chain: the links into the nodes left out mark nothing broken', () =
     assert.ok(fromBorder(sixth.akhir, gap) < 0.5 && fromBorder(after.akhir, gap) < 0.5);
     assert.ok(!shapes.tautan.some((t) => t.beda));
     assert.ok(box(shapes, '[6]').x < gap.x && gap.x < box(shapes, '[15]').x);
+});
+
+test('a link never written points at a ? of its own, and a circle is said in words', () => {
+    let shapes = tata(fixtures['a link never written'], null, 1000);
+    const unwritten = shapes.tautan.find((t) => t.dari === '[12]' && t.medan === 'next');
+    assert.equal(unwritten.ke, '?');
+    assert.equal(unwritten.ujungTeks.teks, '?');
+    const ring = {...fixtures['a ring: the last next back to the first'], circle: {from: 3, to: 1}};
+    shapes = tata(ring, null, 1000);
+    assert.ok(shapes.teks.some((t) => t.teks === 'Lingkaran: next dari [12] kembali ke [7]'));
 });
 
 test('what the step changed is marked, and a link read apart from one written', () => {
