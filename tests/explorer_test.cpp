@@ -7,6 +7,7 @@
 // command scripts, those of learners' lists in tests/learner/, and the page
 // itself in a browser.)
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -164,6 +165,33 @@ TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
     EXPECT_EQ(trace.steps, (Steps{"baca [1].next -> [2] (node sudah dihapus)", "HEAD = [2]"}));
     EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus"}));
     EXPECT_EQ(trace::snapshot().chain.front().name, "[2]");
+}
+
+// Each step has the place the build's finder gives when the step is taken;
+// a change of the pointers, seen only at the next step, has the places of
+// the steps around it.
+TEST_F(Recorder, GivesEachStepItsPlaceAndAPointerChangeThePlacesAroundIt) {
+    static std::uint32_t next = 0;
+    next = 0;
+    trace::findPlacesWith([] { return ++next; });
+    Node* const a = node(1);
+    const trace::Trace trace = recorded([&] {
+        temp = a;
+        a->next = nullptr;  // place 1
+        HEAD = a;
+        a->prev = nullptr;  // place 2
+        TAIL = a;
+    });
+    trace::findPlacesWith(nullptr);
+    EXPECT_EQ(trace.steps,
+              (Steps{"temp = [1]", "[1].next = /", "HEAD = [1]", "[1].prev = /", "TAIL = [1]"}));
+    const auto places = [&] {
+        std::vector<std::array<std::uint32_t, 3>> all;
+        for (const trace::Place& p : trace.places) all.push_back({p.at, p.after, p.before});
+        return all;
+    }();
+    EXPECT_EQ(places, (std::vector<std::array<std::uint32_t, 3>>{
+                          {0, 0, 1}, {1, 0, 0}, {0, 1, 2}, {2, 0, 0}, {0, 2, 0}}));
 }
 
 // The lost nodes are found beside links that run in a circle.
@@ -328,7 +356,7 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
 const char* const kEmptyAfterClear =
     R"("change":{"kind":"pointers","pointers":["HEAD","TAIL","temp"]},"list":{"chain":[],)"
     R"("chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
-    R"("undrawn":{},"circle":null}})";
+    R"("undrawn":{},"circle":null},"place":)";
 
 // Each step of `hapus` on 1, 2: a link read is marked as read; a node
 // deleted stays, marked, while HEAD still points at it until clear() is

@@ -2,9 +2,10 @@
 // C++ code (src/explorer/page.h, compiled to WebAssembly), which runs it on
 // the real list and answers in JSON with what it printed, any refusal and
 // the trace; the list itself, bounded as in the console, comes from the
-// same code. Where each shape of the drawing goes is layout.js's; this
-// script makes the SVG of those shapes, lists the trace and steps through
-// it.
+// same code. Where each shape of the drawing goes is layout.js's, and which
+// line of the list's source each step was taken on is code.js's; this
+// script makes the SVG of those shapes, lists the trace and the source, and
+// steps through them.
 'use strict';
 
 (() => {
@@ -28,6 +29,7 @@
     const maju = $('maju');
     const posisi = $('posisi');
     const keluaran = $('keluaran');
+    const barisKode = $('baris-kode');
 
     let modul = null;       // the module's two functions, once it is ready
     let menjejak = false;   // whether the trace is on
@@ -86,6 +88,7 @@
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
         if (jejak === null) {
+            tandaiKode({dari: 0, sampai: 0});
             keadaanJejak.textContent = menjejak
                 ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
                 : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
@@ -99,6 +102,11 @@
             const li = document.createElement('li');
             li.value = langkah.number;
             li.textContent = langkah.text;
+            const letak = Kode.letak(langkah.place, antrianSumber.tabel);
+            // Its line, shown after the step's text (page.css), which stays
+            // the item's text.
+            li.dataset.line = Kode.dataBaris(letak);
+            if (li.dataset.line) li.dataset.baris = Kode.teksBaris(letak);
             if (langkah.number !== sebelumnya + 1) {
                 li.dataset.celah = `… ${langkah.number - sebelumnya - 1} langkah tidak ditampilkan …`;
             }
@@ -114,9 +122,11 @@
             hilangUl.append(li);
         }
         const langkah = jejak.steps[langkahIni];
+        const letak = langkah ? Kode.letak(langkah.place, antrianSumber.tabel) : {dari: 0, sampai: 0};
         posisi.textContent = langkah
             ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
+        tandaiKode(letak);
         mundur.disabled = langkahIni <= 0;
         maju.disabled = langkahIni >= jejak.steps.length - 1;
         // The current step in view inside the list, without scrolling the page.
@@ -126,6 +136,55 @@
             jejakOl.scrollTop = ini.offsetTop - jejakOl.clientHeight / 2;
         }
     }
+
+    // --- The code ----------------------------------------------------------
+
+    // The list's source, one item a line, as compiled into the module.
+    function tulisKode() {
+        $('berkas-kode').textContent = $('berkas-judul').textContent = antrianSumber.berkas;
+        antrianSumber.baris.forEach((teks, i) => {
+            const li = document.createElement('li');
+            li.dataset.line = String(i + 1);
+            const code = document.createElement('code');
+            code.textContent = teks === '' ? ' ' : teks;
+            li.append(code);
+            barisKode.append(li);
+        });
+    }
+
+    // Marks the line of the step shown (aria-current), or the lines between
+    // which a change of the pointers happened, and keeps it in view inside
+    // the panel, without scrolling the page.
+    function tandaiKode({dari, sampai}) {
+        for (const li of barisKode.querySelectorAll('[aria-current], [data-batas]')) {
+            li.removeAttribute('aria-current');
+            delete li.dataset.batas;
+        }
+        const baris = (n) => (n > 0 ? barisKode.children[n - 1] : undefined);
+        let tampak;
+        if (dari && dari === sampai) {
+            tampak = baris(dari);
+            tampak?.setAttribute('aria-current', 'true');
+        } else {
+            for (const n of [dari, sampai]) {
+                if (baris(n)) baris(n).dataset.batas = '';
+            }
+            tampak = baris(sampai) ?? baris(dari);
+        }
+        if (tampak && (tampak.offsetTop < barisKode.scrollTop ||
+                       tampak.offsetTop + tampak.offsetHeight > barisKode.scrollTop + barisKode.clientHeight)) {
+            barisKode.scrollTop = tampak.offsetTop - barisKode.clientHeight / 2;
+        }
+    }
+
+    // A click on a line of code goes to the first step taken on it.
+    barisKode.addEventListener('click', (e) => {
+        const li = e.target.closest('li[data-line]');
+        if (!li || jejak === null) return;
+        const i = jejak.steps.findIndex((langkah) =>
+            Kode.dataBaris(Kode.letak(langkah.place, antrianSumber.tabel)) === li.dataset.line);
+        if (i >= 0) pilihLangkah(i);
+    });
 
     function pilihLangkah(i) {
         if (jejak === null || i < 0 || i >= jejak.steps.length || i === langkahIni) return;
@@ -268,6 +327,7 @@
     // Draws the step shown, or the list as it is, and lists the trace.
     function gambarSekarang() {
         gambarTertunda = false;
+        if (modul === null) return;  // drawn once the module is ready
         const langkah = jejak !== null ? jejak.steps[langkahIni] : undefined;
         tulisJejak();
         if (langkah) {
@@ -354,11 +414,25 @@
     if (innerHeight < 640) $('keterangan').open = false;
     $('keterangan').addEventListener('toggle', jadwalkanGambar);
 
-    // The module is inside this page (no file is fetched); it is ready once
-    // compiled, which the build does at once (newer Emscriptens give a
-    // promise either way). data-siap-ms on <html> says when, in ms after
-    // the page began to load.
-    Promise.resolve(AntrianModul()).then((m) => {
+    // On a phone the code starts folded, under the drawing.
+    if (!matchMedia('(min-width: 50rem)').matches) $('kode-lipat').open = false;
+    $('kode-lipat').addEventListener('toggle', jadwalkanGambar);
+    tulisKode();
+
+    // The module is inside this page, compressed: sumber.js unpacks it
+    // (antrianModul), no file is fetched. It is compiled here, and given the
+    // function that finds the place of the list's code on the stack.
+    // data-siap-ms on <html> says when it is ready, in ms after the page
+    // began to load.
+    AntrianModul({
+        instantiateWasm(impor, terima) {
+            antrianModul
+                .then((isi) => WebAssembly.instantiate(isi, impor))
+                .then(({instance}) => terima(instance));
+            return {};
+        },
+        tempatKode: (tumpukan) => Kode.tempat(tumpukan, antrianSumber.tabel),
+    }).then((m) => {
         modul = {
             jalankan: m.cwrap('jalankan', 'string', ['string']),
             antrian: m.cwrap('antrian', 'string', []),

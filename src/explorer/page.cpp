@@ -145,13 +145,24 @@ std::string strings(const std::vector<std::string>& texts) {
     return array + "]";
 }
 
+// A place as JSON: a number, or null for none.
+std::string json(std::uint32_t place) {
+    return place == 0 ? "null" : std::to_string(place);
+}
+
+std::string json(const trace::Place& place) {
+    return "{\"at\":" + json(place.at) + ",\"after\":" + json(place.after) +
+           ",\"before\":" + json(place.before) + "}";
+}
+
 std::string json(const trace::Trace& trace) {
     std::string steps = "[";
     for (const trace::StepSnapshot& step : trace.snapshots) {
         if (steps.size() > 1) steps += ",";
         steps += "{\"number\":" + std::to_string(step.index + 1) +
                  ",\"text\":" + quoted(trace.steps[step.index]) + ",\"change\":" + change(step) +
-                 ",\"list\":" + json(step.after) + "}";
+                 ",\"list\":" + json(step.after) + ",\"place\":" + json(trace.places[step.index]) +
+                 "}";
     }
     return "{\"count\":" + std::to_string(trace.steps.size()) + ",\"steps\":" + steps +
            "],\"lost\":" + strings(trace.lostNodes) + "}";

@@ -24,10 +24,12 @@ public:
     //   "trace"    null, unless the command was an operation run with the
     //              trace on: then {"count": the number of steps, "steps":
     //              [the shown steps, each {"number", "text", "change", "list":
-    //              the list after it}], "lost": [names]}. What a step
-    //              changed is {"kind": "made" or "deleted", "node"},
+    //              the list after it, "place"}], "lost": [names]}. What a
+    //              step changed is {"kind": "made" or "deleted", "node"},
     //              {"kind": "written" or "read", "node", "field": "next" or
     //              "prev"}, or {"kind": "pointers", "pointers": ["HEAD", ...]}.
+    //              Where it was taken is trace::Place, {"at", "after",
+    //              "before"}, each a number or null.
     // A line longer than kMaxLineLength is refused as in the console. Memory
     // running out for a node is a refusal too, and leaves the list as it was.
     std::string run(std::string_view line);

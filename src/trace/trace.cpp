@@ -108,6 +108,7 @@ struct Event {
     bool onDeleted = false;            // the node was deleted already
     bool unwritten = false;            // kRead: of a link never written
     bool viaNull = false;              // kRead, kWritten: of a null pointer's link
+    std::uint32_t place = 0;           // where the code took it (not for kPointers)
 };
 
 // A fault that the steps alone do not say, named when the operation ends.
@@ -226,9 +227,35 @@ void notePointers() {
     events.push_back(event);
 }
 
+PlaceFinder placeFinder = nullptr;
+
 void note(Event event) {
     notePointers();
+    if (placeFinder != nullptr) event.place = placeFinder();
     events.push_back(event);
+}
+
+// The places of `events`: a change of the pointers lies between the steps
+// around it.
+std::vector<Place> placesOf(const std::vector<Event>& recorded) {
+    std::vector<Place> places(recorded.size());
+    std::uint32_t last = 0;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (recorded[i].kind == Event::Kind::kPointers) {
+            places[i].after = last;
+        } else {
+            places[i].at = last = recorded[i].place;
+        }
+    }
+    last = 0;
+    for (std::size_t i = recorded.size(); i-- > 0;) {
+        if (recorded[i].kind == Event::Kind::kPointers) {
+            places[i].before = last;
+        } else {
+            last = recorded[i].place;
+        }
+    }
+    return places;
 }
 
 void noteFault(const Fault& fault) {
@@ -1057,6 +1084,7 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     const Names name;
     trace.steps.reserve(events.size());
     for (const Event& event : events) trace.steps.push_back(describe(event, name));
+    trace.places = placesOf(events);
     if (watch.recordAll) {
         for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
     }
@@ -1064,6 +1092,10 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     if (watch.snapshots) trace.snapshots = replay(name);
     events.clear();
     return trace;
+}
+
+void findPlacesWith(PlaceFinder finder) {
+    placeFinder = finder;
 }
 
 Snapshot snapshot() {

@@ -115,6 +115,25 @@ struct StepSnapshot {
 // The list as it is now.
 Snapshot snapshot();
 
+// Where in the list's code a step was taken, as far as the build can tell:
+// for a step that reads, writes, makes or deletes a node, the place of the
+// code that did it (`at`); for a change of HEAD, TAIL or temp, which the
+// recorder sees only at the next step, the places of the steps just before
+// and just after it. A place is a number that only the build's place finder
+// (see findPlacesWith) knows how to read; 0 is none (no finder, or no such
+// step).
+struct Place {
+    std::uint32_t at = 0;
+    std::uint32_t after = 0;
+    std::uint32_t before = 0;
+};
+
+// Gives the place of the list's code that is running now, or 0.
+using PlaceFinder = std::uint32_t (*)();
+// Asks `finder` for the place of each step recorded from now on. Without a
+// finder (the console's build), steps have no place.
+void findPlacesWith(PlaceFinder finder);
+
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
@@ -124,6 +143,8 @@ struct Trace {
     // read of a link never written reads "baca [7].next -> ? (belum diisi)".
     // Without a recording, only the last steps before a stop (see `stop`).
     std::vector<std::string> steps;
+    // Where each of `steps` was taken.
+    std::vector<Place> places;
     // The names of the nodes alive that cannot be reached from HEAD along
     // `next`, in the order they were made.
     std::vector<std::string> lostNodes;

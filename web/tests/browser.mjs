@@ -2,6 +2,9 @@
 // downloads no browser): what the page's tests and its benchmark share.
 //
 //   ANTRIAN_PAGE=path/to/antrian.html  the page (default: build/web's)
+//   ANTRIAN_LEARNER_PAGE=path          the page built from a learner's list
+//                                      laid out otherwise (its tests are
+//                                      skipped without it)
 //   CHROMIUM=path/to/chromium          the browser (default: /usr/bin/chromium)
 
 import path from 'node:path';
@@ -16,7 +19,10 @@ try {
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const pagePath = path.resolve(process.env.ANTRIAN_PAGE ?? path.join(here, '../../build/web/antrian.html'));
-const pageUrl = pathToFileURL(pagePath).href;
+// The page built from a learner's list, laid out otherwise (for the tests
+// of its lines), when the build made it.
+export const learnerPagePath = process.env.ANTRIAN_LEARNER_PAGE
+    ? path.resolve(process.env.ANTRIAN_LEARNER_PAGE) : null;
 
 export function launch() {
     return chromium.launch({
@@ -31,8 +37,10 @@ export function launch() {
 // Opens the page in a context of its own and waits until its command line
 // is enabled. Every request for anything but the page itself is refused and
 // noted in `outside`; every error or warning the page shows, in `errors`.
-// `options` are the context's further options (a phone's, say).
-export async function open(browser, viewport = {width: 1280, height: 900}, options = {}) {
+// `options` are the context's further options (a phone's, say); `file` is
+// the page's file.
+export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath) {
+    const pageUrl = pathToFileURL(file).href;
     const context = await browser.newContext({viewport, ...options});
     const outside = [];
     const errors = [];

@@ -7,7 +7,7 @@
 // the drawing.
 //
 //   node --test page.test.mjs
-//   ANTRIAN_PAGE, CHROMIUM             as in browser.mjs
+//   ANTRIAN_PAGE, ANTRIAN_LEARNER_PAGE, CHROMIUM   as in browser.mjs
 //   ANTRIAN_SCREENSHOT=path.png        where to save a screenshot (default:
 //                                      beside the page)
 //
@@ -23,7 +23,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 
-import {commandMs, cpuMs, launch, open as openPage, pagePath, readyMs, run} from './browser.mjs';
+import {commandMs, cpuMs, launch, learnerPagePath, open as openPage, pagePath, readyMs, run} from './browser.mjs';
 import {ListModel, drawnState, geometryFaults} from './drawing.mjs';
 
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
@@ -49,8 +49,8 @@ afterEach(async () => {
 });
 
 // Opens the page and waits until its command line is enabled.
-async function open(viewport, options) {
-    const opening = await openPage(browser, viewport, options);
+async function open(viewport, options, file) {
+    const opening = await openPage(browser, viewport, options, file);
     opened.push(opening);
     return opening.page;
 }
@@ -469,6 +469,122 @@ test('announces each step moved to, and says in words what it changed', async ()
     const label = await page.getByRole('img').getAttribute('aria-label');
     assert.match(label, /^\[22\]\.prev ditulis: menunjuk \[12\]\. Dari HEAD: \[7\], \[40\], \[12\]\./);
     assert.match(label, /Sedang ditautkan: \[22\]\./);
+});
+
+// The trace's steps, each with its line of the list's source:
+// "text @line", "@24-36" between two lines, "@41-" after one.
+async function stepLines(page) {
+    return page.$$eval('#jejak li', (all) => all.map((li) => `${li.textContent} @${li.dataset.line}`));
+}
+
+// Runs `command` with the trace on, on a list first given `setup`, and
+// gives its steps with their lines.
+async function linesOf(page, setup, command) {
+    await run(page, 'hapus', ...setup, 'jejak', command);
+    const lines = await stepLines(page);
+    await run(page, 'jejak');
+    return lines;
+}
+
+const threeNodes = ['kanan 7', 'kanan 40', 'kanan 12'];
+
+// Each operation on an empty list, one node and three: the line of each
+// step, in src/list.cpp, as compiled into the page. A change of the pointers
+// lies between the steps around it.
+test('ties each step to the line of src/list.cpp that took it', async () => {
+    const page = await open({width: 1366, height: 768});
+    const cases = [
+        [[], 'kanan 5', ['node baru [5] @24', 'HEAD = [5], TAIL = [5], temp = [5] @24-']],
+        [['kanan 7'], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24-36', 'baca [7].next -> / @36',
+            '[5].prev = [7] @40', '[7].next = [5] @41', 'TAIL = [5] @41-']],
+        [threeNodes, 'kanan 5', ['node baru [5] @24', 'temp = [5] @24-36',
+            'baca [7].next -> [40] @36', 'baca [7].next -> [40] @37', 'baca [40].next -> [12] @36',
+            'baca [40].next -> [12] @37', 'baca [12].next -> / @36',
+            '[5].prev = [12] @40', '[12].next = [5] @41', 'TAIL = [5] @41-']],
+        [[], 'kiri 5', ['node baru [5] @46', 'HEAD = [5], TAIL = [5], temp = [5] @46-']],
+        [['kanan 7'], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46-53', '[5].next = [7] @53',
+            '[7].prev = [5] @54', 'HEAD = [5] @54-']],
+        [[], 'hapus', []],
+        [['kanan 7'], 'hapus', ['baca [7].next -> / @62', 'hapus node [7] @63',
+            'HEAD = /, TAIL = /, temp = / @63-']],
+        [threeNodes, 'hapus', ['baca [7].next -> [40] @62', 'hapus node [7] @63',
+            'baca [40].next -> [12] @62', 'hapus node [40] @63', 'baca [12].next -> / @62',
+            'hapus node [12] @63', 'HEAD = /, TAIL = /, temp = / @63-']],
+        [['kanan 7'], 'tampil', ['baca [7].next -> / @79']],
+        [threeNodes, 'tampil', ['baca [7].next -> [40] @79', 'baca [40].next -> [12] @79',
+            'baca [12].next -> / @79']],
+        [['kanan 7'], 'cari 7', []],
+        [threeNodes, 'cari 99', ['baca [7].next -> [40] @93', 'baca [40].next -> [12] @93',
+            'baca [12].next -> / @93']],
+    ];
+    for (const [setup, command, expected] of cases) {
+        assert.deepEqual(await linesOf(page, setup, command), expected, `${command} after ${setup}`);
+    }
+});
+
+// The lines come from the file compiled, not from a list kept by hand: a
+// learner's list, laid out otherwise, shows its own file and lines.
+test('ties each step of a learner\'s list to that file\'s own lines', {skip: !learnerPagePath}, async () => {
+    const page = await open({width: 1366, height: 768}, {}, learnerPagePath);
+    assert.equal(await page.locator('#berkas-kode').textContent(), 'list_correct.cpp');
+    assert.match(await page.getByRole('region', {name: 'Kode'}).locator('li[data-line="27"]').textContent(),
+        /while \(akhir->next != nullptr\) akhir = akhir->next;/);
+    const cases = [
+        [[], 'kanan 5', ['node baru [5] @16', 'temp = [5] @16-18', '[5].next = / @18', '[5].prev = / @19',
+            'HEAD = [5], TAIL = [5] @19-']],
+        [['kanan 7', 'kanan 40'], 'kanan 5', ['node baru [5] @16', 'temp = [5] @16-18',
+            '[5].next = / @18', '[5].prev = / @19', 'baca [7].next -> [40] @27', 'baca [7].next -> [40] @27',
+            'baca [40].next -> / @27', '[40].next = [5] @28', '[5].prev = [40] @29', 'TAIL = [5] @29-']],
+        [['kanan 7'], 'kiri 5', ['node baru [5] @34', 'temp = [5] @34-36', '[5].prev = / @36',
+            '[5].next = [7] @37', '[7].prev = [5] @41', 'HEAD = [5] @41-']],
+        [['kanan 7'], 'hapus', ['baca [7].next -> / @49', 'hapus node [7] @50',
+            'HEAD = /, TAIL = /, temp = / @50-']],
+    ];
+    for (const [setup, command, expected] of cases) {
+        assert.deepEqual(await linesOf(page, setup, command), expected, `${command} after ${setup}`);
+    }
+});
+
+test('shows the source beside the drawing, marks the step\'s line as Mundur and Maju go, and goes to a line\'s step', async () => {
+    const page = await open({width: 1366, height: 768});
+    const source = readFileSync(new URL('../../src/list.cpp', import.meta.url), 'utf8').replace(/\n$/, '').split('\n');
+    const code = page.getByRole('region', {name: 'Kode'});
+    const lines = code.locator('li[data-line]');
+    assert.equal(await lines.count(), source.length);
+    assert.equal(await lines.nth(40).textContent(), source[40]);
+    const marked = async () => code.locator('[aria-current="true"]').evaluateAll((all) =>
+        all.map((li) => li.dataset.line));
+    assert.deepEqual(await marked(), []);
+
+    await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
+    // The last step, TAIL = [12], lies after line 41: nothing is marked as
+    // its line, and line 41 is framed.
+    assert.deepEqual(await marked(), []);
+    assert.deepEqual(await code.locator('[data-batas]').evaluateAll((all) => all.map((li) => li.dataset.line)), ['41']);
+    const mundur = page.getByRole('button', {name: 'Mundur'});
+    await mundur.click();
+    assert.equal(await currentStep(page), '[40].next = [12]');
+    assert.deepEqual(await marked(), ['41']);
+    await mundur.click();
+    assert.deepEqual(await marked(), ['40']);
+    await page.getByRole('button', {name: 'Maju'}).click();
+    assert.deepEqual(await marked(), ['41']);
+    // The marked line is in view inside the panel, and the page has not
+    // scrolled.
+    const inView = await code.locator('[aria-current="true"]').evaluate((li) => {
+        const box = li.closest('ol').getBoundingClientRect();
+        const r = li.getBoundingClientRect();
+        return r.top >= box.top && r.bottom <= box.bottom;
+    });
+    assert.ok(inView, 'the marked line is out of the panel\'s view');
+    assert.equal(await page.evaluate(() => scrollY), 0);
+
+    // A click on a line goes to the first step taken on it.
+    await lines.nth(35).click();
+    assert.equal(await currentStep(page), 'baca [7].next -> [40]');
+    assert.deepEqual(await marked(), ['36']);
+    await lines.nth(23).click();
+    assert.equal(await currentStep(page), 'node baru [12]');
 });
 
 // The README's picture: stepping back through kanan 22, the new node's prev

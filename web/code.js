@@ -1,0 +1,77 @@
+// Where in the list's source each step of a trace was taken. The module's
+// recorder asks, at each step, for the place of the list's code that is
+// running (tempat): the innermost frame of the JavaScript stack that lies in
+// a function of the list's file, named by its byte offset in the module.
+// The line table of the page's build (sumber.mjs) turns a place into a
+// line. A change of HEAD, TAIL or temp is seen only at the next step, so
+// its place is the pair of steps around it, and it is given as the lines
+// between which it happened, never as one line that it may not be on.
+'use strict';
+
+const Kode = (() => {
+    // The sequence of `tabel` whose code holds `tempat`, or null.
+    function urutanDari(tempat, tabel) {
+        for (const urutan of tabel) {
+            if (tempat >= urutan[0] && tempat < urutan[1]) return urutan;
+        }
+        return null;
+    }
+
+    // The line of the list's file at the module offset `tempat`, or 0 if
+    // the code there is not the list's own.
+    function baris(tempat, tabel) {
+        const urutan = urutanDari(tempat, tabel);
+        if (!urutan) return 0;
+        let hasil = 0;
+        for (let i = 2; i < urutan.length && urutan[i] <= tempat; i += 2) hasil = urutan[i + 1];
+        return hasil;
+    }
+
+    // The place of the innermost frame of `tumpukan` (an Error's stack) in
+    // the list's own code, or 0.
+    function tempat(tumpukan, tabel) {
+        for (const cocok of String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)) {
+            const offset = parseInt(cocok[1], 16);
+            if (baris(offset, tabel) > 0) return offset;
+        }
+        return 0;
+    }
+
+    // The lines of a step's place ({at, after, before}, from the module):
+    // {dari, sampai}, equal for a step on one line; for a change of the
+    // pointers, the lines of the steps before and after it, 0 where there
+    // is none. Both 0 when nothing is known.
+    function letak(place, tabel) {
+        if (!place) return {dari: 0, sampai: 0};
+        if (place.at) {
+            const n = baris(place.at, tabel);
+            return {dari: n, sampai: n};
+        }
+        return {
+            dari: place.after ? baris(place.after, tabel) : 0,
+            sampai: place.before ? baris(place.before, tabel) : 0,
+        };
+    }
+
+    // The value of a trace line's data-line: "40" for one line, "24-30"
+    // between two, "24-" after one and "-30" before one, "" unknown.
+    function dataBaris({dari, sampai}) {
+        if (dari && dari === sampai) return String(dari);
+        if (!dari && !sampai) return '';
+        return `${dari || ''}-${sampai || ''}`;
+    }
+
+    // What a trace line says of it: "baris 40", "antara baris 24 dan 30",
+    // "setelah baris 24", "sebelum baris 30", or "".
+    function teksBaris({dari, sampai}) {
+        if (dari && dari === sampai) return `baris ${dari}`;
+        if (dari && sampai) return `antara baris ${dari} dan ${sampai}`;
+        if (dari) return `setelah baris ${dari}`;
+        if (sampai) return `sebelum baris ${sampai}`;
+        return '';
+    }
+
+    return {baris, tempat, letak, dataBaris, teksBaris};
+})();
+
+if (typeof module !== 'undefined') module.exports = Kode;
