@@ -324,8 +324,9 @@ test('draws large enough to read from the back of a room on a 1920-pixel project
     assert.ok(pixels >= 32, `${pixels} px`);
 });
 
-test('fits a phone\'s narrow screen: the step buttons stay on it, and Enter puts the keyboard away', async () => {
+test('fits a phone\'s narrow screen: the step buttons stay on it, the code folds away, and Enter puts the keyboard away', async () => {
     const page = await open({width: 390, height: 844}, {isMobile: true, hasTouch: true});
+    assert.equal(await page.getByRole('region', {name: 'Kode'}).locator('details').evaluate((d) => d.open), false);
     await run(page, 'kanan 40', 'kanan 12', 'kanan 22', 'kiri -2147483648');
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     assert.equal(overflow, 0);
