@@ -428,7 +428,12 @@
         instantiateWasm(impor, terima) {
             antrianModul
                 .then((isi) => WebAssembly.instantiate(isi, impor))
-                .then(({instance}) => terima(instance));
+                .then(({instance}) => terima(instance))
+                .catch((galat) => {
+                    perintah.placeholder = 'Peramban ini tidak bisa menjalankan Antrian ' +
+                        '(perlu Chrome 95, Firefox 113, Safari 16.4 atau lebih baru)';
+                    tambahKeluaran('penolakan', `Modul tidak bisa dimuat: ${galat}`);
+                });
             return {};
         },
         tempatKode: (tumpukan) => Kode.tempat(tumpukan, antrianSumber.tabel),

@@ -21,6 +21,7 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, afterEach, before, test} from 'node:test';
 
 import {commandMs, cpuMs, launch, learnerPagePath, open as openPage, pagePath, readyMs, run} from './browser.mjs';
@@ -586,6 +587,25 @@ test('shows the source beside the drawing, marks the step\'s line as Mundur and 
     assert.deepEqual(await marked(), ['36']);
     await lines.nth(23).click();
     assert.equal(await currentStep(page), 'node baru [12]');
+});
+
+// A browser too old to unpack the module says so, instead of loading for
+// ever.
+test('says which browser it needs where the module cannot be unpacked', async () => {
+    const context = await browser.newContext();
+    try {
+        await context.addInitScript(() => {
+            delete window.DecompressionStream;
+        });
+        const page = await context.newPage();
+        await page.goto(pathToFileURL(pagePath).href);
+        const input = page.getByRole('textbox', {name: 'Perintah'});
+        await page.waitForFunction(() => document.getElementById('perintah').placeholder.includes('Chrome'));
+        assert.equal(await input.isDisabled(), true);
+        assert.match(await output(page), /Modul tidak bisa dimuat/);
+    } finally {
+        await context.close();
+    }
 });
 
 // The README's picture: stepping back through kanan 22, the new node's prev
