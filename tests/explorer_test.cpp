@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,23 @@ TEST_F(Recorder, GivesEachStepItsPlaceAndAPointerChangeThePlacesAroundIt) {
     }();
     EXPECT_EQ(places, (std::vector<std::array<std::uint32_t, 3>>{
                           {0, 0, 1}, {1, 0, 0}, {0, 1, 2}, {2, 0, 0}, {0, 2, 0}}));
+}
+
+// Output far longer than the list can account for (64 characters a node
+// and 1024 more) is cut with a mark, and the operation stopped, named.
+TEST_F(Recorder, CutsOutputFarLongerThanTheListAndStopsTheOperation) {
+    std::ostringstream printed;
+    std::streambuf* const before = std::cout.rdbuf(printed.rdbuf());
+    const trace::Trace trace = recorded([] {
+        for (;;) std::cout << "Antrian ";
+    });
+    std::cout.rdbuf(before);
+    EXPECT_EQ(trace.stop, "kode() dihentikan: mencetak lebih dari 1088 karakter untuk 0 node");
+    const std::string cut = "\n[... keluaran dipotong ...]\n";
+    ASSERT_EQ(printed.str().size(), 1088 + cut.size());
+    EXPECT_EQ(printed.str().substr(0, 16), "Antrian Antrian ");
+    EXPECT_EQ(printed.str().substr(1088), cut);
+    EXPECT_TRUE(std::cout.good());
 }
 
 // The lost nodes are found beside links that run in a circle.
