@@ -38,33 +38,37 @@ const Kode = (() => {
     }
 
     // The lines of a step's place ({at, after, before}, from the module):
-    // {dari, sampai}, equal for a step on one line; for a change of the
-    // pointers, the lines of the steps before and after it, 0 where there
-    // is none. Both 0 when nothing is known.
+    // {dari, sampai, tepat}. A step taken on one line is `tepat`, dari and
+    // sampai both that line. A change of the pointers is not: dari and
+    // sampai are the lines of the steps before and after it, 0 where there
+    // is none, and even when they are the same line the change may lie on
+    // another (a loop's body between two of its tests). All 0 when nothing
+    // is known.
     function letak(place, tabel) {
-        if (!place) return {dari: 0, sampai: 0};
+        if (!place) return {dari: 0, sampai: 0, tepat: false};
         if (place.at) {
             const n = baris(place.at, tabel);
-            return {dari: n, sampai: n};
+            return {dari: n, sampai: n, tepat: n > 0};
         }
         return {
             dari: place.after ? baris(place.after, tabel) : 0,
             sampai: place.before ? baris(place.before, tabel) : 0,
+            tepat: false,
         };
     }
 
-    // The value of a trace line's data-line: "40" for one line, "24-30"
-    // between two, "24-" after one and "-30" before one, "" unknown.
-    function dataBaris({dari, sampai}) {
-        if (dari && dari === sampai) return String(dari);
+    // The value of a trace line's data-line: "40" for a step on one line,
+    // "24-30" between two, "24-" after one and "-30" before one, "" unknown.
+    function dataBaris({dari, sampai, tepat}) {
+        if (tepat) return String(dari);
         if (!dari && !sampai) return '';
         return `${dari || ''}-${sampai || ''}`;
     }
 
     // What a trace line says of it: "baris 40", "antara baris 24 dan 30",
     // "setelah baris 24", "sebelum baris 30", or "".
-    function teksBaris({dari, sampai}) {
-        if (dari && dari === sampai) return `baris ${dari}`;
+    function teksBaris({dari, sampai, tepat}) {
+        if (tepat) return `baris ${dari}`;
         if (dari && sampai) return `antara baris ${dari} dan ${sampai}`;
         if (dari) return `setelah baris ${dari}`;
         if (sampai) return `sebelum baris ${sampai}`;

@@ -88,7 +88,7 @@
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
         if (jejak === null) {
-            tandaiKode({dari: 0, sampai: 0});
+            tandaiKode({dari: 0, sampai: 0, tepat: false});
             keadaanJejak.textContent = menjejak
                 ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
                 : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
@@ -122,7 +122,7 @@
             hilangUl.append(li);
         }
         const langkah = jejak.steps[langkahIni];
-        const letak = langkah ? Kode.letak(langkah.place, antrianSumber.tabel) : {dari: 0, sampai: 0};
+        const letak = Kode.letak(langkah?.place, antrianSumber.tabel);
         posisi.textContent = langkah
             ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
@@ -155,14 +155,14 @@
     // Marks the line of the step shown (aria-current), or the lines between
     // which a change of the pointers happened, and keeps it in view inside
     // the panel, without scrolling the page.
-    function tandaiKode({dari, sampai}) {
+    function tandaiKode({dari, sampai, tepat}) {
         for (const li of barisKode.querySelectorAll('[aria-current], [data-batas]')) {
             li.removeAttribute('aria-current');
             delete li.dataset.batas;
         }
         const baris = (n) => (n > 0 ? barisKode.children[n - 1] : undefined);
         let tampak;
-        if (dari && dari === sampai) {
+        if (tepat) {
             tampak = baris(dari);
             tampak?.setAttribute('aria-current', 'true');
         } else {
