@@ -44,7 +44,10 @@
         tulisKeluaran(baris, jawaban);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
-            jejak = {...jawaban.trace, faults: jawaban.faults, stop: jawaban.stop};
+            // Each step with the lines of the source it was taken on, once.
+            const steps = jawaban.trace.steps.map((langkah) =>
+                ({...langkah, letak: Kode.letak(langkah.place, antrianSumber.tabel)}));
+            jejak = {...jawaban.trace, steps, faults: jawaban.faults, stop: jawaban.stop};
             langkahIni = jejak.steps.length - 1;
         } else if (!jawaban.tracing) {
             jejak = null;
@@ -88,7 +91,7 @@
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
         if (jejak === null) {
-            tandaiKode({dari: 0, sampai: 0, tepat: false});
+            tandaiKode(Kode.letak(null));
             keadaanJejak.textContent = menjejak
                 ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
                 : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
@@ -102,11 +105,10 @@
             const li = document.createElement('li');
             li.value = langkah.number;
             li.textContent = langkah.text;
-            const letak = Kode.letak(langkah.place, antrianSumber.tabel);
             // Its line, shown after the step's text (page.css), which stays
             // the item's text.
-            li.dataset.line = Kode.dataBaris(letak);
-            if (li.dataset.line) li.dataset.baris = Kode.teksBaris(letak);
+            li.dataset.line = Kode.dataBaris(langkah.letak);
+            if (li.dataset.line) li.dataset.baris = Kode.teksBaris(langkah.letak);
             if (langkah.number !== sebelumnya + 1) {
                 li.dataset.celah = `… ${langkah.number - sebelumnya - 1} langkah tidak ditampilkan …`;
             }
@@ -122,18 +124,21 @@
             hilangUl.append(li);
         }
         const langkah = jejak.steps[langkahIni];
-        const letak = Kode.letak(langkah?.place, antrianSumber.tabel);
         posisi.textContent = langkah
             ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
-        tandaiKode(letak);
+        tandaiKode(langkah ? langkah.letak : Kode.letak(null));
         mundur.disabled = langkahIni <= 0;
         maju.disabled = langkahIni >= jejak.steps.length - 1;
-        // The current step in view inside the list, without scrolling the page.
-        const ini = jejakOl.querySelector('[aria-current]');
-        if (ini && (ini.offsetTop < jejakOl.scrollTop ||
-                    ini.offsetTop + ini.offsetHeight > jejakOl.scrollTop + jejakOl.clientHeight)) {
-            jejakOl.scrollTop = ini.offsetTop - jejakOl.clientHeight / 2;
+        tampakkanDi(jejakOl, jejakOl.querySelector('[aria-current]'));
+    }
+
+    // Scrolls the panel `wadah` (positioned, so that offsetTop counts from
+    // it) so that its item `butir` is in view, without scrolling the page.
+    function tampakkanDi(wadah, butir) {
+        if (butir && (butir.offsetTop < wadah.scrollTop ||
+                      butir.offsetTop + butir.offsetHeight > wadah.scrollTop + wadah.clientHeight)) {
+            wadah.scrollTop = butir.offsetTop - wadah.clientHeight / 2;
         }
     }
 
@@ -171,18 +176,14 @@
             }
             tampak = baris(sampai) ?? baris(dari);
         }
-        if (tampak && (tampak.offsetTop < barisKode.scrollTop ||
-                       tampak.offsetTop + tampak.offsetHeight > barisKode.scrollTop + barisKode.clientHeight)) {
-            barisKode.scrollTop = tampak.offsetTop - barisKode.clientHeight / 2;
-        }
+        tampakkanDi(barisKode, tampak);
     }
 
     // A click on a line of code goes to the first step taken on it.
     barisKode.addEventListener('click', (e) => {
         const li = e.target.closest('li[data-line]');
         if (!li || jejak === null) return;
-        const i = jejak.steps.findIndex((langkah) =>
-            Kode.dataBaris(Kode.letak(langkah.place, antrianSumber.tabel)) === li.dataset.line);
+        const i = jejak.steps.findIndex((langkah) => Kode.dataBaris(langkah.letak) === li.dataset.line);
         if (i >= 0) pilihLangkah(i);
     });
 
