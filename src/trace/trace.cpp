@@ -385,23 +385,32 @@ std::string describe(const Fault& fault, const Names& name) {
            ", yang sudah dihapus";
 }
 
+// Stops the operation at a link used through a null pointer (`doing` it:
+// "membaca", "menulis"), recording the step first; `event` says which link.
+[[noreturn]] void stopViaNull(Event event, const char* doing) {
+    if (recording) {
+        event.viaNull = true;
+        note(event);
+    }
+    stopWith(std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
+}
+
+// Whether `owner` was deleted already, a fault when it is used. Only a node
+// held can be one deleted: no need to look at its memory otherwise.
+bool usedAfterDelete(const Node& owner) {
+    const bool deleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
+    if (deleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
+    return deleted;
+}
+
 }  // namespace
 
 // --- What the links and values tell ---------------------------------------
 
 void linkWritten(const Node& owner, Field field, const Node* target) {
-    if (isNull(&owner)) {
-        if (recording) {
-            Event event{Event::Kind::kWritten, {}, field, idOf(target), {}, {}};
-            event.viaNull = true;
-            note(event);
-        }
-        stopWith(std::string("menulis ") + fieldName(field) + " lewat pointer null");
-    }
-    // Only a node held can be one deleted: no need to look at its memory
-    // otherwise.
-    const bool onDeleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
-    if (onDeleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
+    if (isNull(&owner))
+        stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
+    const bool onDeleted = usedAfterDelete(owner);
     if (recording) {
         Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
         event.onDeleted = onDeleted;
@@ -410,20 +419,10 @@ void linkWritten(const Node& owner, Field field, const Node* target) {
 }
 
 Node* linkRead(const Node& owner, Field field, Node* target) {
-    if (isNull(&owner)) {
-        if (recording) {
-            Event event{Event::Kind::kRead, {}, field, {}, {}, {}};
-            event.viaNull = true;
-            note(event);
-        }
-        stopWith(std::string("membaca ") + fieldName(field) + " lewat pointer null");
-    }
+    if (isNull(&owner)) stopViaNull({Event::Kind::kRead, {}, field, {}, {}, {}}, "membaca");
     countRead();
-    // Only a node held can be one deleted: no need to look at its memory
-    // otherwise.
-    const bool onDeleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
+    const bool onDeleted = usedAfterDelete(owner);
     const bool unwritten = target == unwrittenLink();
-    if (onDeleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
     if (recording) {
         Event event{
             Event::Kind::kRead, idOf(&owner), field, unwritten ? NodeId{} : idOf(target), {}, {}};
