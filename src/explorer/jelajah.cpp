@@ -58,15 +58,18 @@ private:
     // Reads the next piece of a line (up to and with its \n, or as much as
     // the buffer holds) and returns its length, 0 at the end of input. fgets
     // does not say how much it read, and a line may hold a NUL: the buffer is
-    // filled with \n first, which a piece holds at most as its last
-    // character, so the NUL that fgets ends the piece with is the last byte
-    // that is not \n.
+    // filled with \n first. A piece holds \n at most as its last character,
+    // so the first \n in the buffer is either the piece's own, with the NUL
+    // that fgets ends it with right after it, or the first byte after that
+    // NUL. No \n at all: the piece fills the buffer.
     std::size_t nextPiece() {
         std::memset(buffer_, '\n', sizeof buffer_);
         if (std::fgets(buffer_, sizeof buffer_, stdin) == nullptr) return 0;
-        std::size_t end = sizeof buffer_ - 1;
-        while (buffer_[end] != '\0') --end;
-        return end;
+        const void* newline = std::memchr(buffer_, '\n', sizeof buffer_);
+        if (newline == nullptr) return sizeof buffer_ - 1;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer_);
+        const bool own = at + 1 < sizeof buffer_ && buffer_[at + 1] == '\0';
+        return own ? at + 1 : at - 1;
     }
 
     char buffer_[4096];
