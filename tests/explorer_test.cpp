@@ -43,6 +43,33 @@ TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
               "     temp = [-2147483648#100]\n");
 }
 
+// In the console, a step's place is a line of the list's file: a step ends
+// with its line, a change of the pointers with the lines around it (never
+// one line, even between two steps on the same line), and a step whose last
+// line would pass eighty columns has its line on a line of its own.
+TEST(TraceListing, EndsEachStepWithItsLine) {
+    trace::Trace trace;
+    trace.steps = {"HEAD = [1]",
+                   "node baru [1]",
+                   "temp = [1]",
+                   "[1].next = /",
+                   "TAIL = [1]",
+                   "baca [-2147483648#100].next -> [-2147483648#101] (node sudah dihapus)",
+                   "baca [1].next -> /"};
+    trace.places = {{0, 0, 24}, {24, 0, 0}, {0, 24, 24}, {41, 0, 0},
+                    {0, 41, 0}, {62, 0, 0}, {0, 0, 0}};
+
+    EXPECT_EQ(listed(trace),
+              "  1. HEAD = [1]   (sebelum baris 24)\n"
+              "  2. node baru [1]   (baris 24)\n"
+              "  3. temp = [1]   (antara baris 24 dan 24)\n"
+              "  4. [1].next = /   (baris 41)\n"
+              "  5. TAIL = [1]   (setelah baris 41)\n"
+              "  6. baca [-2147483648#100].next -> [-2147483648#101] (node sudah dihapus)\n"
+              "     (baris 62)\n"
+              "  7. baca [1].next -> /\n");
+}
+
 TEST(TraceListing, NamesEachLostNodeAfterTheSteps) {
     trace::Trace trace;
     trace.steps = {"HEAD = [10]"};

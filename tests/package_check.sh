@@ -23,7 +23,8 @@ same() {
 for input in 10 55 22 7 -1 abc ""; do
     same antrian "$input"
 done
-same antrian-jelajah $'kanan 40\nkiri 7\ncari 40\nfoo\ngambar\ntampil\nhapus\nkeluar\n'
+# With the trace on: the installed explorer must still name each step's line.
+same antrian-jelajah $'jejak\nkanan 40\nkiri 7\ncari 40\nfoo\ngambar\ntampil\nhapus\nkeluar\n'
 test -f /usr/share/doc/antrian/README.md
 test -f /usr/share/doc/antrian/antrian.html
 echo "package: $deb installs $bin/antrian and $bin/antrian-jelajah, which print what the build prints"

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -148,10 +149,44 @@ void printWrapped(std::ostream& out, const std::string& first, const std::string
     out << line << '\n';
 }
 
-// Prints one numbered step. A step too long for kColumns (three pointers
-// changed together, all named by long names) goes on over further lines,
-// broken after a comma and lined up under the step's first word.
-void printStep(std::ostream& out, std::size_t number, const std::string& step) {
+// Where a step was taken, in the console, whose places are lines of the
+// list's file (see trace/lines.h): "(baris 40)" for a step taken on one
+// line. A change of HEAD, TAIL or temp is seen only at the next step, so
+// it is given as the lines it lies between, "(antara baris 24 dan 36)",
+// "(setelah baris 41)" or "(sebelum baris 23)", never as one line, even
+// between two steps on the same line (a loop's body lies between two of
+// its tests). Empty where nothing is known.
+std::string lineText(const trace::Place& place) {
+    if (place.at != 0) return "(baris " + std::to_string(place.at) + ")";
+    const std::string after = std::to_string(place.after);
+    const std::string before = std::to_string(place.before);
+    if (place.after != 0 && place.before != 0)
+        return "(antara baris " + after + " dan " + before + ")";
+    if (place.after != 0) return "(setelah baris " + after + ")";
+    if (place.before != 0) return "(sebelum baris " + before + ")";
+    return "";
+}
+
+// Prints the last `line` of a step, ending in three spaces and `where` it
+// was taken, or with `where` on a line of its own, `indent` spaces in, if
+// the line would be longer than kColumns.
+void printLastLine(std::ostream& out, const std::string& line, std::size_t indent,
+                   const std::string& where) {
+    if (where.empty()) {
+        out << line << '\n';
+    } else if (line.size() + 3 + where.size() > kColumns) {
+        out << line << '\n' << std::string(indent, ' ') << where << '\n';
+    } else {
+        out << line << "   " << where << '\n';
+    }
+}
+
+// Prints one numbered step, and three spaces on `where` it was taken. A
+// step too long for kColumns (three pointers changed together, all named
+// by long names) goes on over further lines, broken after a comma and
+// lined up under the step's first word.
+void printStep(std::ostream& out, std::size_t number, const std::string& step,
+               const std::string& where) {
     const std::string label = "  " + std::to_string(number) + ". ";
     std::string line = label;
     std::size_t from = 0;
@@ -169,7 +204,7 @@ void printStep(std::ostream& out, std::size_t number, const std::string& step) {
         if (comma == std::string::npos) break;
         from = comma + 2;
     }
-    out << line << '\n';
+    printLastLine(out, line, label.size(), where);
 }
 
 bool isCommandWithoutNumber(std::string_view command) {
@@ -226,8 +261,15 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
     const std::size_t count = trace.steps.size();
     if (!trace.whole && count > 0) out << "  langkah terakhir sebelum dihentikan:\n";
     for (std::size_t i = 0; i < count; ++i) {
+        const std::string where = i < trace.places.size() ? lineText(trace.places[i]) : "";
         if (!trace.whole) {
-            printWrapped(out, "    ", "      ", trace.steps[i]);
+            std::ostringstream wrapped;
+            printWrapped(wrapped, "    ", "      ", trace.steps[i]);
+            std::string text = wrapped.str();
+            text.pop_back();
+            const std::size_t last = text.rfind('\n') + 1;  // 0 for a step on one line
+            out << text.substr(0, last);
+            printLastLine(out, text.substr(last), 6, where);
             continue;
         }
         if (!trace::isShown(i, count)) {
@@ -235,7 +277,7 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
                 << " langkah tidak ditampilkan ...\n";
             i = count - trace::kStepsShownAtEachEnd;
         }
-        printStep(out, i + 1, trace.steps[i]);
+        printStep(out, i + 1, trace.steps[i], where);
     }
     for (const std::string& lost : trace.lostNodes) {
         out << "  ! node " << lost << " tidak terjangkau lagi dari HEAD\n";

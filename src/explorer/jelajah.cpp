@@ -13,6 +13,7 @@
 #include <string>
 
 #include "explorer/commands.h"
+#include "trace/lines.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ LineReader input;
 int main() {
     // std::cerr stays tied to std::cout, which it flushes before a refusal.
     explorer::Session session;
+    trace::findPlacesWith(trace::lineFinder());  // each traced step names its line, if it can
     try {
         std::cout << explorer::kGreeting;
         std::string line;

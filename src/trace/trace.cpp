@@ -229,9 +229,20 @@ void notePointers() {
 
 PlaceFinder placeFinder = nullptr;
 
+// The place of the `new` that asked for the node being made: GCC gives the
+// code that then initialises it, in `new Node{v, p, q}`, the place of the
+// function's closing brace, but the call of operator new that of the `new`.
+struct NewAsked {
+    const void* block = nullptr;
+    std::uint32_t place = 0;
+};
+NewAsked newAsked;
+
+// Records `event`, with the place of the code that is running unless it
+// has one already.
 void note(Event event) {
     notePointers();
-    if (placeFinder != nullptr) event.place = placeFinder();
+    if (placeFinder != nullptr && event.place == 0) event.place = placeFinder();
     events.push_back(event);
 }
 
@@ -466,15 +477,22 @@ Entry::Entry() {
     }
 
     if (recording) {
-        note({Event::Kind::kMade, idOf(node), {}, {}, {}, {}});
-        // Links given when the node is made are written after it is made.
+        // Links given when the node is made are written after it is made, by
+        // the same `new`.
+        const std::uint32_t place = newAsked.block == node ? newAsked.place : 0;
+        Event made{Event::Kind::kMade, idOf(node), {}, {}, {}, {}};
+        made.place = place;
+        note(made);
         for (const auto& [field, target] : {std::pair{Field::kNext, node->next.peek()},
                                             std::pair{Field::kPrev, node->prev.peek()}}) {
             if (target != nullptr && target != unwrittenLink()) {
-                note({Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}});
+                Event written{Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}};
+                written.place = place;
+                note(written);
             }
         }
     }
+    newAsked = {};
 }
 
 Entry::~Entry() {
@@ -505,6 +523,10 @@ Entry::~Entry() {
 void* Node::operator new(std::size_t size) {
     void* const block = ::operator new(size);
     std::memset(block, trace::kUnwrittenByte, size);
+    trace::newAsked = {};
+    if (trace::recording && trace::placeFinder != nullptr) {
+        trace::newAsked = {block, trace::placeFinder()};
+    }
     return block;
 }
 

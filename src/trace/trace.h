@@ -120,8 +120,9 @@ Snapshot snapshot();
 // code that did it (`at`); for a change of HEAD, TAIL or temp, which the
 // recorder sees only at the next step, the places of the steps just before
 // and just after it. A place is a number that only the build's place finder
-// (see findPlacesWith) knows how to read; 0 is none (no finder, or no such
-// step).
+// (see findPlacesWith) knows how to read: in the page, a byte offset in the
+// module; in the console, the line itself (trace/lines.h). 0 is none (no
+// finder, or no such step).
 struct Place {
     std::uint32_t at = 0;
     std::uint32_t after = 0;
@@ -131,7 +132,7 @@ struct Place {
 // Gives the place of the list's code that is running now, or 0.
 using PlaceFinder = std::uint32_t (*)();
 // Asks `finder` for the place of each step recorded from now on. Without a
-// finder (the console's build), steps have no place.
+// finder (null), steps have no place.
 void findPlacesWith(PlaceFinder finder);
 
 // What one operation did, in words.

@@ -1,0 +1,359 @@
+// The console's place finder: the line of the list's source file that is
+// running, found from the return addresses on the stack (the unwinder of
+// the C++ runtime) and the program's own DWARF line table of that file,
+// read from /proc/self/exe. The traced list is compiled unoptimised with a
+// DWARF 4 line table for it (see the CMakeLists.txt at the top), so that
+// each call it makes has the line of its own statement; the list's file is
+// the one whose line table holds the code of insertKANAN.
+
+#include "trace/lines.h"
+
+#ifdef ANTRIAN_CONSOLE_LINES
+
+#include <elf.h>
+#include <link.h>
+#include <unwind.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace trace {
+namespace {
+
+// A piece of the code of the list's unit, from `begin` (an address in the
+// program as linked) to the next piece's: of `line` of the list's file, or
+// 0, of another file (a header's) or of no code.
+struct Piece {
+    std::uint64_t begin = 0;
+    std::uint32_t line = 0;
+    bool end = false;  // where a sequence of code ends: another may begin there
+};
+
+// The code of the list's unit, as its line table gives it.
+struct Table {
+    std::vector<Piece> pieces;  // by address
+    bool found = false;
+};
+
+// Reads the section `name` of the ELF file `path`, or returns false (not
+// found, compressed, or a 32-bit program).
+bool readSection(const char* path, const std::string& name, std::vector<unsigned char>& out) {
+    std::ifstream file(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+    if (std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG) != ELFMAG ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr)) {
+        return false;
+    }
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    file.seekg(static_cast<std::streamoff>(header.e_shoff));
+    if (!file.read(reinterpret_cast<char*>(sections.data()),
+                   static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr))) ||
+        header.e_shstrndx >= sections.size()) {
+        return false;
+    }
+    std::vector<char> names(sections[header.e_shstrndx].sh_size);
+    file.seekg(static_cast<std::streamoff>(sections[header.e_shstrndx].sh_offset));
+    if (!file.read(names.data(), static_cast<std::streamsize>(names.size()))) return false;
+    for (const Elf64_Shdr& section : sections) {
+        if (section.sh_name >= names.size() || name != &names[section.sh_name]) continue;
+        if ((section.sh_flags & SHF_COMPRESSED) != 0 || section.sh_type == SHT_NOBITS) return false;
+        out.resize(section.sh_size);
+        file.seekg(static_cast<std::streamoff>(section.sh_offset));
+        return static_cast<bool>(file.read(reinterpret_cast<char*>(out.data()),
+                                           static_cast<std::streamsize>(out.size())));
+    }
+    return false;
+}
+
+// Reads the fields of a line table one by one; a read past `end` gives 0
+// and marks the reader bad.
+class Reader {
+public:
+    Reader(const unsigned char* at, const unsigned char* end) : at_(at), end_(end) {}
+
+    std::uint64_t fixed(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - at_) < bytes) return fail();
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i) value |= std::uint64_t{at_[i]} << (8 * i);
+        at_ += bytes;
+        return value;
+    }
+    std::uint64_t unsignedLeb() {
+        std::uint64_t value = 0;
+        for (unsigned shift = 0; at_ < end_; shift += 7) {
+            const unsigned char byte = *at_++;
+            if (shift < 64) value |= std::uint64_t{byte & 0x7fU} << shift;
+            if ((byte & 0x80U) == 0) return value;
+        }
+        return fail();
+    }
+    std::int64_t signedLeb() {
+        std::uint64_t value = 0;
+        unsigned shift = 0;
+        while (at_ < end_) {
+            const unsigned char byte = *at_++;
+            if (shift < 64) value |= std::uint64_t{byte & 0x7fU} << shift;
+            shift += 7;
+            if ((byte & 0x80U) == 0) {
+                if (shift < 64 && (byte & 0x40U) != 0) value |= ~std::uint64_t{0} << shift;
+                return static_cast<std::int64_t>(value);
+            }
+        }
+        return static_cast<std::int64_t>(fail());
+    }
+    std::string text() {
+        std::string value;
+        while (at_ < end_ && *at_ != 0) value += static_cast<char>(*at_++);
+        if (at_ == end_) return fail(), value;
+        ++at_;
+        return value;
+    }
+    void skip(std::uint64_t bytes) {
+        if (static_cast<std::uint64_t>(end_ - at_) < bytes)
+            fail();
+        else
+            at_ += bytes;
+    }
+    [[nodiscard]] bool has(std::uint64_t bytes) const {
+        return static_cast<std::uint64_t>(end_ - at_) >= bytes;
+    }
+    [[nodiscard]] const unsigned char* at() const { return at_; }
+    [[nodiscard]] bool good() const { return good_; }
+    [[nodiscard]] bool more() const { return good_ && at_ < end_; }
+
+private:
+    std::uint64_t fail() {
+        good_ = false;
+        at_ = end_;
+        return 0;
+    }
+
+    const unsigned char* at_;
+    const unsigned char* end_;
+    bool good_ = true;
+};
+
+// A row of a line table: the code from `address` on is of `line` of `file`.
+struct Row {
+    std::uint64_t address = 0;
+    std::uint64_t file = 1;
+    std::uint32_t line = 1;
+    bool end = false;  // the end of a sequence: no code from here on
+};
+
+// The line program of one unit of the table (DWARF 2 to 4): a header that
+// says what its opcodes mean, then the opcodes that give the rows.
+class LineProgram {
+public:
+    // Reads the header at `reader`; false for a unit it cannot read
+    // (another version of DWARF).
+    bool readHeader(Reader& reader) {
+        const auto version = static_cast<std::uint16_t>(reader.fixed(2));
+        if (version < 2 || version > 4) return false;
+        const std::uint64_t headerLength = reader.fixed(4);
+        if (!reader.has(headerLength)) return false;
+        const unsigned char* program = reader.at() + headerLength;
+        minimumLength_ = reader.fixed(1);
+        if (version >= 4) reader.fixed(1);  // operations per instruction: 1 but for VLIW
+        reader.fixed(1);                    // whether a row starts a statement: not needed
+        lineBase_ = static_cast<std::int8_t>(reader.fixed(1));
+        lineRange_ = reader.fixed(1);
+        opcodeBase_ = reader.fixed(1);
+        argumentCounts_.assign(opcodeBase_, 0);
+        for (std::uint64_t op = 1; op < opcodeBase_; ++op) argumentCounts_[op] = reader.fixed(1);
+        if (!reader.good() || lineRange_ == 0 || reader.at() > program) return false;
+        reader.skip(static_cast<std::uint64_t>(program - reader.at()));  // the files: not needed
+        return true;
+    }
+
+    // Runs the opcodes after the header to the end of `reader`, giving the
+    // rows in order; false if they do not read to their end.
+    bool run(Reader& reader, std::vector<Row>& rows) {
+        row_ = Row();
+        while (reader.more()) {
+            const std::uint64_t op = reader.fixed(1);
+            if (op >= opcodeBase_) {
+                special(op - opcodeBase_);
+                rows.push_back(row_);
+            } else if (op == 0) {
+                if (!runExtended(reader, rows)) return false;
+            } else {
+                runStandard(op, reader, rows);
+            }
+        }
+        return reader.good();
+    }
+
+private:
+    // An opcode that moves on the address and the line together, and adds
+    // a row.
+    void special(std::uint64_t adjusted) {
+        row_.address += adjusted / lineRange_ * minimumLength_;
+        const std::int64_t advance = lineBase_ + static_cast<std::int64_t>(adjusted % lineRange_);
+        row_.line = static_cast<std::uint32_t>(std::int64_t{row_.line} + advance);
+    }
+
+    bool runExtended(Reader& reader, std::vector<Row>& rows) {
+        const std::uint64_t length = reader.unsignedLeb();
+        if (length == 0 || !reader.has(length)) return false;
+        const unsigned char* next = reader.at() + length;
+        const std::uint64_t op = reader.fixed(1);
+        if (op == 1) {  // the end of a sequence
+            row_.end = true;
+            rows.push_back(row_);
+            row_ = Row();
+        } else if (op == 2 && length == 9) {  // an address of 8 bytes
+            row_.address = reader.fixed(8);
+        }
+        if (reader.at() > next) return false;
+        reader.skip(static_cast<std::uint64_t>(next - reader.at()));  // the others: not needed
+        return true;
+    }
+
+    void runStandard(std::uint64_t op, Reader& reader, std::vector<Row>& rows) {
+        switch (op) {
+            case 1:  // copy: a row
+                rows.push_back(row_);
+                break;
+            case 2:
+                row_.address += reader.unsignedLeb() * minimumLength_;
+                break;
+            case 3:
+                row_.line =
+                    static_cast<std::uint32_t>(std::int64_t{row_.line} + reader.signedLeb());
+                break;
+            case 4:
+                row_.file = reader.unsignedLeb();
+                break;
+            case 8:  // the address a special opcode of 255 would add
+                row_.address += (255 - opcodeBase_) / lineRange_ * minimumLength_;
+                break;
+            case 9:
+                row_.address += reader.fixed(2);
+                break;
+            default:  // the others change nothing that is needed here
+                for (std::uint64_t i = 0; i < argumentCounts_[op]; ++i) reader.unsignedLeb();
+        }
+    }
+
+    std::uint64_t minimumLength_ = 1;
+    std::int8_t lineBase_ = 0;
+    std::uint64_t lineRange_ = 1;
+    std::uint64_t opcodeBase_ = 1;
+    std::vector<std::uint64_t> argumentCounts_;
+    Row row_;
+};
+
+// The pieces of the list file's code, from the unit of `.debug_line` whose
+// code holds `listCode`, the list's insertKANAN.
+Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCode) {
+    Table table;
+    Reader units(section.data(), section.data() + section.size());
+    while (units.more()) {
+        const std::uint64_t length = units.fixed(4);
+        if (length >= 0xfffffff0U) break;  // 64-bit DWARF: not written for so small a program
+        Reader unit(units.at(), units.at() + std::min<std::uint64_t>(length, section.size()));
+        units.skip(length);
+        LineProgram program;
+        std::vector<Row> rows;
+        if (!program.readHeader(unit) || !program.run(unit, rows)) continue;
+        // The file of insertKANAN's first row is the list's.
+        std::uint64_t listFile = 0;
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            if (!rows[i].end && rows[i].address <= listCode && listCode < rows[i + 1].address) {
+                listFile = rows[i].file;
+                break;
+            }
+        }
+        if (listFile == 0) continue;
+        for (const Row& row : rows) {
+            const std::uint32_t line = !row.end && row.file == listFile ? row.line : 0;
+            table.pieces.push_back({row.address, line, row.end});
+        }
+        // In order of address; of the rows at one address, the last one
+        // holds, and a sequence that ends there comes before one that
+        // begins there.
+        std::stable_sort(table.pieces.begin(), table.pieces.end(),
+                         [](const Piece& a, const Piece& b) {
+                             return a.begin < b.begin || (a.begin == b.begin && a.end && !b.end);
+                         });
+        table.found = true;
+        return table;
+    }
+    return table;
+}
+
+// The address at which the program was loaded (0 if not position
+// independent): the first object dl_iterate_phdr names is the program.
+std::uint64_t loadAddress() {
+    std::uint64_t address = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            *static_cast<std::uint64_t*>(data) = info->dlpi_addr;
+            return 1;
+        },
+        &address);
+    return address;
+}
+
+std::uint64_t loadedAt = 0;
+Table table;
+
+// The line of the list's file at `address` (as linked), or 0.
+std::uint32_t lineAt(std::uint64_t address) {
+    const auto after =
+        std::upper_bound(table.pieces.begin(), table.pieces.end(), address,
+                         [](std::uint64_t a, const Piece& piece) { return a < piece.begin; });
+    return after == table.pieces.begin() ? 0 : std::prev(after)->line;
+}
+
+// The line of the innermost frame in the list's file, or 0.
+std::uint32_t lineNow() {
+    std::uint32_t line = 0;
+    _Unwind_Backtrace(
+        [](_Unwind_Context* context, void* data) {
+            const _Unwind_Ptr returnAddress = _Unwind_GetIP(context);
+            if (returnAddress == 0) return _URC_END_OF_STACK;
+            // The call itself lies just before the address it returns to.
+            const std::uint32_t found = lineAt(returnAddress - 1 - loadedAt);
+            if (found == 0) return _URC_NO_REASON;
+            *static_cast<std::uint32_t*>(data) = found;
+            return _URC_NORMAL_STOP;
+        },
+        &line);
+    return line;
+}
+
+}  // namespace
+
+PlaceFinder lineFinder() {
+    if (!table.found) {
+        std::vector<unsigned char> section;
+        if (!readSection("/proc/self/exe", ".debug_line", section)) return nullptr;
+        loadedAt = loadAddress();
+        const auto listCode = reinterpret_cast<std::uintptr_t>(&insertKANAN);
+        table = listTable(section, listCode - loadedAt);
+        if (!table.found) return nullptr;
+    }
+    return &lineNow;
+}
+
+}  // namespace trace
+
+#else
+
+namespace trace {
+
+PlaceFinder lineFinder() {
+    return nullptr;
+}
+
+}  // namespace trace
+
+#endif

@@ -1,0 +1,19 @@
+// Lines of the list's own source file for the console's trace: where the
+// build can tell (Linux, with the line table that the build gives the
+// traced list), each step names the line of the list's code that took it.
+#ifndef ANTRIAN_TRACE_LINES_H
+#define ANTRIAN_TRACE_LINES_H
+
+#include "trace/trace.h"
+
+namespace trace {
+
+// A place finder (see findPlacesWith) whose places are lines of the list's
+// file, 1 and up: of the innermost frame on the stack in that file's code.
+// Null where the build cannot tell: not Linux, or no line table of the
+// list's file in the program (a stripped program).
+PlaceFinder lineFinder();
+
+}  // namespace trace
+
+#endif  // ANTRIAN_TRACE_LINES_H
