@@ -160,8 +160,9 @@ std::string lineText(const trace::Place& place) {
     if (place.at != 0) return "(baris " + std::to_string(place.at) + ")";
     const std::string after = std::to_string(place.after);
     const std::string before = std::to_string(place.before);
-    if (place.after != 0 && place.before != 0)
+    if (place.after != 0 && place.before != 0) {
         return "(antara baris " + after + " dan " + before + ")";
+    }
     if (place.after != 0) return "(setelah baris " + after + ")";
     if (place.before != 0) return "(sebelum baris " + before + ")";
     return "";
@@ -181,10 +182,10 @@ void printLastLine(std::ostream& out, const std::string& line, std::size_t inden
     }
 }
 
-// Prints one numbered step, and three spaces on `where` it was taken. A
-// step too long for kColumns (three pointers changed together, all named
-// by long names) goes on over further lines, broken after a comma and
-// lined up under the step's first word.
+// Prints one numbered step, ending with `where` it was taken. A step too
+// long for kColumns (three pointers changed together, all named by long
+// names) goes on over further lines, broken after a comma and lined up
+// under the step's first word.
 void printStep(std::ostream& out, std::size_t number, const std::string& step,
                const std::string& where) {
     const std::string label = "  " + std::to_string(number) + ". ";
