@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,11 +78,14 @@ class Reader {
 public:
     Reader(const unsigned char* at, const unsigned char* end) : at_(at), end_(end) {}
 
-    std::uint64_t fixed(std::size_t bytes) {
-        if (static_cast<std::size_t>(end_ - at_) < bytes) return fail();
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i) value |= std::uint64_t{at_[i]} << (8 * i);
-        at_ += bytes;
+    // A field of `Field`'s size, in the byte order of the machine, whose
+    // own program it is read from.
+    template <typename Field>
+    Field fixed() {
+        Field value{};
+        if (!has(sizeof value)) return static_cast<Field>(fail());
+        std::memcpy(&value, at_, sizeof value);
+        at_ += sizeof value;
         return value;
     }
     std::uint64_t unsignedLeb() {
@@ -154,19 +158,21 @@ public:
     // Reads the header at `reader`; false for a unit it cannot read
     // (another version of DWARF).
     bool readHeader(Reader& reader) {
-        const auto version = static_cast<std::uint16_t>(reader.fixed(2));
+        const auto version = reader.fixed<std::uint16_t>();
         if (version < 2 || version > 4) return false;
-        const std::uint64_t headerLength = reader.fixed(4);
+        const std::uint64_t headerLength = reader.fixed<std::uint32_t>();
         if (!reader.has(headerLength)) return false;
         const unsigned char* program = reader.at() + headerLength;
-        minimumLength_ = reader.fixed(1);
-        if (version >= 4) reader.fixed(1);  // operations per instruction: 1 but for VLIW
-        reader.fixed(1);                    // whether a row starts a statement: not needed
-        lineBase_ = static_cast<std::int8_t>(reader.fixed(1));
-        lineRange_ = reader.fixed(1);
-        opcodeBase_ = reader.fixed(1);
+        minimumLength_ = reader.fixed<std::uint8_t>();
+        if (version >= 4)
+            reader.fixed<std::uint8_t>();  // operations per instruction: 1 but for VLIW
+        reader.fixed<std::uint8_t>();      // whether a row starts a statement: not needed
+        lineBase_ = reader.fixed<std::int8_t>();
+        lineRange_ = reader.fixed<std::uint8_t>();
+        opcodeBase_ = reader.fixed<std::uint8_t>();
         argumentCounts_.assign(opcodeBase_, 0);
-        for (std::uint64_t op = 1; op < opcodeBase_; ++op) argumentCounts_[op] = reader.fixed(1);
+        for (std::uint64_t op = 1; op < opcodeBase_; ++op)
+            argumentCounts_[op] = reader.fixed<std::uint8_t>();
         if (!reader.good() || lineRange_ == 0 || reader.at() > program) return false;
         reader.skip(static_cast<std::uint64_t>(program - reader.at()));  // the files: not needed
         return true;
@@ -177,7 +183,7 @@ public:
     bool run(Reader& reader, std::vector<Row>& rows) {
         row_ = Row();
         while (reader.more()) {
-            const std::uint64_t op = reader.fixed(1);
+            const std::uint64_t op = reader.fixed<std::uint8_t>();
             if (op >= opcodeBase_) {
                 special(op - opcodeBase_);
                 rows.push_back(row_);
@@ -203,13 +209,13 @@ private:
         const std::uint64_t length = reader.unsignedLeb();
         if (length == 0 || !reader.has(length)) return false;
         const unsigned char* next = reader.at() + length;
-        const std::uint64_t op = reader.fixed(1);
+        const std::uint64_t op = reader.fixed<std::uint8_t>();
         if (op == 1) {  // the end of a sequence
             row_.end = true;
             rows.push_back(row_);
             row_ = Row();
         } else if (op == 2 && length == 9) {  // an address of 8 bytes
-            row_.address = reader.fixed(8);
+            row_.address = reader.fixed<std::uint64_t>();
         }
         if (reader.at() > next) return false;
         reader.skip(static_cast<std::uint64_t>(next - reader.at()));  // the others: not needed
@@ -235,7 +241,7 @@ private:
                 row_.address += (255 - opcodeBase_) / lineRange_ * minimumLength_;
                 break;
             case 9:
-                row_.address += reader.fixed(2);
+                row_.address += reader.fixed<std::uint16_t>();
                 break;
             default:  // the others change nothing that is needed here
                 for (std::uint64_t i = 0; i < argumentCounts_[op]; ++i) reader.unsignedLeb();
@@ -256,7 +262,7 @@ Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCod
     Table table;
     Reader units(section.data(), section.data() + section.size());
     while (units.more()) {
-        const std::uint64_t length = units.fixed(4);
+        const std::uint64_t length = units.fixed<std::uint32_t>();
         if (length >= 0xfffffff0U) break;  // 64-bit DWARF: not written for so small a program
         Reader unit(units.at(), units.at() + std::min<std::uint64_t>(length, section.size()));
         units.skip(length);
