@@ -88,6 +88,7 @@ public:
         at_ += sizeof value;
         return value;
     }
+    // A number of 7 bits a byte (LEB128), unsigned or signed.
     std::uint64_t unsignedLeb() {
         std::uint64_t value = 0;
         for (unsigned shift = 0; at_ < end_; shift += 7) {
@@ -111,18 +112,12 @@ public:
         }
         return static_cast<std::int64_t>(fail());
     }
-    std::string text() {
-        std::string value;
-        while (at_ < end_ && *at_ != 0) value += static_cast<char>(*at_++);
-        if (at_ == end_) return fail(), value;
-        ++at_;
-        return value;
-    }
     void skip(std::uint64_t bytes) {
-        if (static_cast<std::uint64_t>(end_ - at_) < bytes)
-            fail();
-        else
+        if (has(bytes)) {
             at_ += bytes;
+        } else {
+            fail();
+        }
     }
     [[nodiscard]] bool has(std::uint64_t bytes) const {
         return static_cast<std::uint64_t>(end_ - at_) >= bytes;
@@ -264,7 +259,8 @@ Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCod
     while (units.more()) {
         const std::uint64_t length = units.fixed<std::uint32_t>();
         if (length >= 0xfffffff0U) break;  // 64-bit DWARF: not written for so small a program
-        Reader unit(units.at(), units.at() + std::min<std::uint64_t>(length, section.size()));
+        if (!units.has(length)) break;
+        Reader unit(units.at(), units.at() + length);
         units.skip(length);
         LineProgram program;
         std::vector<Row> rows;
