@@ -229,9 +229,17 @@ void notePointers() {
 
 PlaceFinder placeFinder = nullptr;
 
-// The place of the `new` that asked for the node being made: GCC gives the
-// code that then initialises it, in `new Node{v, p, q}`, the place of the
-// function's closing brace, but the call of operator new that of the `new`.
+// The place of the `new` that asked for the node being made. Natively it
+// is taken at the call of operator new, which GCC and Clang both put on the
+// line of the `new`: GCC gives the code that then initialises the node of
+// `new Node{v, p, q}` the line of the function's closing brace. In the page
+// it is taken as the node is initialised: there, the call of operator new
+// maps to the function's first line.
+#ifdef __EMSCRIPTEN__
+constexpr bool kNewPlacedAtOperatorNew = false;
+#else
+constexpr bool kNewPlacedAtOperatorNew = true;
+#endif
 struct NewAsked {
     const void* block = nullptr;
     std::uint32_t place = 0;
@@ -524,7 +532,7 @@ void* Node::operator new(std::size_t size) {
     void* const block = ::operator new(size);
     std::memset(block, trace::kUnwrittenByte, size);
     trace::newAsked = {};
-    if (trace::recording && trace::placeFinder != nullptr) {
+    if (trace::kNewPlacedAtOperatorNew && trace::recording && trace::placeFinder != nullptr) {
         trace::newAsked = {block, trace::placeFinder()};
     }
     return block;
