@@ -420,16 +420,17 @@
     $('kode-lipat').addEventListener('toggle', jadwalkanGambar);
     tulisKode();
 
-    // The module is inside this page, compressed: sumber.js unpacks it
-    // (antrianModul), no file is fetched. It is compiled here, and given the
-    // function that finds the place of the list's code on the stack.
+    // The module is inside this page, compressed: sumber.js unpacks and
+    // compiles it (antrianModul), no file is fetched. It is instantiated
+    // here, and given the function that finds the place of the list's code
+    // on the stack.
     // data-siap-ms on <html> says when it is ready, in ms after the page
     // began to load.
     AntrianModul({
         instantiateWasm(impor, terima) {
             antrianModul
-                .then((isi) => WebAssembly.instantiate(isi, impor))
-                .then(({instance}) => terima(instance))
+                .then((kompilasi) => WebAssembly.instantiate(kompilasi, impor))
+                .then((instance) => terima(instance))
                 .catch((galat) => {
                     perintah.placeholder = 'Peramban ini tidak bisa menjalankan Antrian ' +
                         '(perlu Chrome 95, Firefox 113, Safari 16.4 atau lebih baru)';

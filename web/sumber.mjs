@@ -10,8 +10,10 @@
 // is left out here. That section comes after the code, so leaving it out
 // moves no code: a byte offset in the module that a stack trace names stays
 // an offset in the table. The module is stored gzip-compressed, as base64,
-// and unpacked (DecompressionStream) as soon as the script runs, into the
-// promise antrianModul, which the page's script compiles.
+// and unpacked (DecompressionStream) and compiled as it unpacks
+// (WebAssembly.compileStreaming) as soon as the script runs, into the
+// promise antrianModul of the compiled module, which the page's script
+// instantiates.
 //
 // The table: for each function of the list's file (a sequence of DWARF's
 // line table), [start, end, offset, line, offset, line, ...], offsets in
@@ -119,12 +121,14 @@ writeFileSync(outputPath,
               '// Made by web/sumber.mjs: the list\'s source and its line table, and the module.\n' +
               // "<" written as \u003c, so that nothing in the source can end the script.
               `var antrianSumber = ${JSON.stringify(sumber).replace(/</g, '\\u003c')};\n` +
-              '// The module\'s bytes, unpacked at once, while the rest of the page loads.\n' +
+              '// The module, unpacked and compiled at once, as it unpacks, while the rest\n' +
+              '// of the page loads.\n' +
               `var antrianModul = (async () => {
     const teks = atob("${gzipSync(module.bytes, {level: 9}).toString('base64')}");
     const mampat = new Uint8Array(teks.length);
     for (let i = 0; i < teks.length; ++i) mampat[i] = teks.charCodeAt(i);
     const aliran = new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(aliran).arrayBuffer();
+    return WebAssembly.compileStreaming(
+        new Response(aliran, {headers: {'Content-Type': 'application/wasm'}}));
 })();
 `);
