@@ -32,7 +32,8 @@ namespace {
 struct Piece {
     std::uint64_t begin = 0;
     std::uint32_t line = 0;
-    bool end = false;  // where a sequence of code ends: another may begin there
+    bool end = false;     // where a sequence of code ends: another may begin there
+    std::size_t row = 0;  // its place in the line table
 };
 
 // The code of the list's unit, as its line table gives it.
@@ -251,10 +252,44 @@ private:
     Row row_;
 };
 
-// The pieces of the list file's code, from the unit of `.debug_line` whose
-// code holds `listCode`, the list's insertKANAN.
-Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCode) {
+// The file of the row whose code holds `address`, or 0 if none does.
+std::uint64_t fileAt(const std::vector<Row>& rows, std::uint64_t address) {
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        if (!rows[i].end && rows[i].address <= address && address < rows[i + 1].address) {
+            return rows[i].file;
+        }
+    }
+    return 0;
+}
+
+// The pieces of the code of a unit with `rows`, those of `listFile` with
+// their lines.
+Table tableOf(const std::vector<Row>& rows, std::uint64_t listFile) {
     Table table;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const std::uint32_t line = !row.end && row.file == listFile ? row.line : 0;
+        table.pieces.push_back({row.address, line, row.end, i});
+    }
+    // In order of address; of the rows at one address, a sequence that ends
+    // there comes before one that begins there, and the last row holds. The
+    // row is the last key, rather than std::stable_sort: its buffer comes
+    // from the nothrow operator new, which a program that replaces only the
+    // plain one (the tests' failing allocator) pairs wrongly with delete
+    // under AddressSanitizer.
+    std::sort(table.pieces.begin(), table.pieces.end(), [](const Piece& a, const Piece& b) {
+        if (a.begin != b.begin) return a.begin < b.begin;
+        if (a.end != b.end) return a.end;
+        return a.row < b.row;
+    });
+    table.found = true;
+    return table;
+}
+
+// The pieces of the list file's code, from the unit of `.debug_line` whose
+// code holds `listCode`, the list's insertKANAN: the file of its first row
+// is the list's.
+Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCode) {
     Reader units(section.data(), section.data() + section.size());
     while (units.more()) {
         const std::uint64_t length = units.fixed<std::uint32_t>();
@@ -265,30 +300,10 @@ Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCod
         LineProgram program;
         std::vector<Row> rows;
         if (!program.readHeader(unit) || !program.run(unit, rows)) continue;
-        // The file of insertKANAN's first row is the list's.
-        std::uint64_t listFile = 0;
-        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-            if (!rows[i].end && rows[i].address <= listCode && listCode < rows[i + 1].address) {
-                listFile = rows[i].file;
-                break;
-            }
-        }
-        if (listFile == 0) continue;
-        for (const Row& row : rows) {
-            const std::uint32_t line = !row.end && row.file == listFile ? row.line : 0;
-            table.pieces.push_back({row.address, line, row.end});
-        }
-        // In order of address; of the rows at one address, the last one
-        // holds, and a sequence that ends there comes before one that
-        // begins there.
-        std::stable_sort(table.pieces.begin(), table.pieces.end(),
-                         [](const Piece& a, const Piece& b) {
-                             return a.begin < b.begin || (a.begin == b.begin && a.end && !b.end);
-                         });
-        table.found = true;
-        return table;
+        const std::uint64_t listFile = fileAt(rows, listCode);
+        if (listFile != 0) return tableOf(rows, listFile);
     }
-    return table;
+    return {};
 }
 
 // The address at which the program was loaded (0 if not position
