@@ -36,10 +36,11 @@ struct Piece {
     std::size_t row = 0;  // its place in the line table
 };
 
-// The code of the list's unit, as its line table gives it.
+// The code of the list's unit, as its line table gives it, and where the
+// program was loaded; no pieces where the program has no such table.
 struct Table {
     std::vector<Piece> pieces;  // by address
-    bool found = false;
+    std::uint64_t loadedAt = 0;
 };
 
 // Reads the section `name` of the ELF file `path`, or returns false (not
@@ -282,7 +283,6 @@ Table tableOf(const std::vector<Row>& rows, std::uint64_t listFile) {
         if (a.end != b.end) return a.end;
         return a.row < b.row;
     });
-    table.found = true;
     return table;
 }
 
@@ -319,26 +319,40 @@ std::uint64_t loadAddress() {
     return address;
 }
 
-std::uint64_t loadedAt = 0;
-Table table;
+// The list file's code, read from the program itself on the first step
+// asked for, so that a session without the trace does not read it.
+const Table& table() {
+    static const Table read = [] {
+        std::vector<unsigned char> section;
+        if (!readSection("/proc/self/exe", ".debug_line", section)) return Table{};
+        const std::uint64_t loadedAt = loadAddress();
+        const auto listCode = reinterpret_cast<std::uintptr_t>(&insertKANAN);
+        Table found = listTable(section, listCode - loadedAt);
+        found.loadedAt = loadedAt;
+        return found;
+    }();
+    return read;
+}
 
 // The line of the list's file at `address` (as linked), or 0.
 std::uint32_t lineAt(std::uint64_t address) {
+    const std::vector<Piece>& pieces = table().pieces;
     const auto after =
-        std::upper_bound(table.pieces.begin(), table.pieces.end(), address,
+        std::upper_bound(pieces.begin(), pieces.end(), address,
                          [](std::uint64_t a, const Piece& piece) { return a < piece.begin; });
-    return after == table.pieces.begin() ? 0 : std::prev(after)->line;
+    return after == pieces.begin() ? 0 : std::prev(after)->line;
 }
 
 // The line of the innermost frame in the list's file, or 0.
 std::uint32_t lineNow() {
+    if (table().pieces.empty()) return 0;
     std::uint32_t line = 0;
     _Unwind_Backtrace(
         [](_Unwind_Context* context, void* data) {
             const _Unwind_Ptr returnAddress = _Unwind_GetIP(context);
             if (returnAddress == 0) return _URC_END_OF_STACK;
             // The call itself lies just before the address it returns to.
-            const std::uint32_t found = lineAt(returnAddress - 1 - loadedAt);
+            const std::uint32_t found = lineAt(returnAddress - 1 - table().loadedAt);
             if (found == 0) return _URC_NO_REASON;
             *static_cast<std::uint32_t*>(data) = found;
             return _URC_NORMAL_STOP;
@@ -350,14 +364,6 @@ std::uint32_t lineNow() {
 }  // namespace
 
 PlaceFinder lineFinder() {
-    if (!table.found) {
-        std::vector<unsigned char> section;
-        if (!readSection("/proc/self/exe", ".debug_line", section)) return nullptr;
-        loadedAt = loadAddress();
-        const auto listCode = reinterpret_cast<std::uintptr_t>(&insertKANAN);
-        table = listTable(section, listCode - loadedAt);
-        if (!table.found) return nullptr;
-    }
     return &lineNow;
 }
 

@@ -10,8 +10,8 @@ namespace trace {
 
 // A place finder (see findPlacesWith) whose places are lines of the list's
 // file, 1 and up: of the innermost frame on the stack in that file's code.
-// Null where the build cannot tell: not Linux, or no line table of the
-// list's file in the program (a stripped program).
+// Null where the build cannot tell (not 64-bit Linux). In a program without
+// the line table of the list's file (a stripped one), every place is 0.
 PlaceFinder lineFinder();
 
 }  // namespace trace
