@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -130,25 +129,6 @@ void drawUpTo(std::size_t limit) {
     }
 }
 
-// Writes `text` in lines of at most kColumns, broken at spaces, the first
-// after `first`, the others after `next`.
-void printWrapped(std::ostream& out, const std::string& first, const std::string& next,
-                  std::string_view text) {
-    std::string line = first;
-    bool wordOnLine = false;
-    for (const std::string_view word : splitWords(text)) {
-        if (wordOnLine && line.size() + 1 + word.size() > kColumns) {
-            out << line << '\n';
-            line = next;
-            wordOnLine = false;
-        }
-        if (wordOnLine) line += ' ';
-        line += word;
-        wordOnLine = true;
-    }
-    out << line << '\n';
-}
-
 // Where a step was taken, in the console, whose places are lines of the
 // list's file (see trace/lines.h): "(baris 40)" for a step taken on one
 // line. A change of HEAD, TAIL or temp is seen only at the next step, so
@@ -180,6 +160,26 @@ void printLastLine(std::ostream& out, const std::string& line, std::size_t inden
     } else {
         out << line << "   " << where << '\n';
     }
+}
+
+// Writes `text` in lines of at most kColumns, broken at spaces, the first
+// after `first`, the others after `next`, the last ending with `where` (see
+// printLastLine).
+void printWrapped(std::ostream& out, const std::string& first, const std::string& next,
+                  std::string_view text, const std::string& where = "") {
+    std::string line = first;
+    bool wordOnLine = false;
+    for (const std::string_view word : splitWords(text)) {
+        if (wordOnLine && line.size() + 1 + word.size() > kColumns) {
+            out << line << '\n';
+            line = next;
+            wordOnLine = false;
+        }
+        if (wordOnLine) line += ' ';
+        line += word;
+        wordOnLine = true;
+    }
+    printLastLine(out, line, next.size(), where);
 }
 
 // Prints one numbered step, ending with `where` it was taken. A step too
@@ -264,13 +264,7 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string where = i < trace.places.size() ? lineText(trace.places[i]) : "";
         if (!trace.whole) {
-            std::ostringstream wrapped;
-            printWrapped(wrapped, "    ", "      ", trace.steps[i]);
-            std::string text = wrapped.str();
-            text.pop_back();
-            const std::size_t last = text.rfind('\n') + 1;  // 0 for a step on one line
-            out << text.substr(0, last);
-            printLastLine(out, text.substr(last), 6, where);
+            printWrapped(out, "    ", "      ", trace.steps[i], where);
             continue;
         }
         if (!trace::isShown(i, count)) {
