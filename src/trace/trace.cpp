@@ -427,8 +427,9 @@ bool usedAfterDelete(const Node& owner) {
 // --- What the links and values tell ---------------------------------------
 
 void linkWritten(const Node& owner, Field field, const Node* target) {
-    if (isNull(&owner))
+    if (isNull(&owner)) {
         stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
+    }
     const bool onDeleted = usedAfterDelete(owner);
     if (recording) {
         Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
