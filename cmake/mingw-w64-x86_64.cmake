@@ -17,6 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Wine finds none of MinGW-w64's own DLLs, so every program built here, the
 # test drivers too, carries its C++ runtime; each build gets a wine prefix
-# of its own.
+# of its own, which the tests make first (tests/CMakeLists.txt).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run" "${CMAKE_BINARY_DIR}/wine")
+set(ANTRIAN_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run" "${ANTRIAN_WINE_PREFIX}")
