@@ -3,6 +3,11 @@
 // the measured times to a complexity: insertKIRI is constant, while
 // insertKANAN (it walks from HEAD to find the end), cariDLL for an absent
 // value and clear visit every node.
+//
+// Built twice: on the plain list (list_bench) and on the traced list that
+// the explorer runs (list_bench_traced), where each operation is watched as
+// the explorer watches it with the trace off, so that the cost of the watch
+// can be compared with the list's own.
 
 #include <cstdint>
 #include <iostream>
@@ -11,8 +16,25 @@
 #include <benchmark/benchmark.h>
 
 #include "list.h"
+#ifdef ANTRIAN_BENCH_TRACED
+#include "trace/trace.h"
+#endif
 
 namespace {
+
+// Runs one operation of the list: on the traced list, under a
+// trace::Operation that records nothing, as the explorer runs a command
+// with the trace off.
+template <typename Run>
+void operation(Run run) {
+#ifdef ANTRIAN_BENCH_TRACED
+    trace::Operation watched("bench", false);
+    run();
+    benchmark::DoNotOptimize(watched.finish());
+#else
+    run();
+#endif
+}
 
 // Builds a list of `n` nodes in constant time per node.
 void fill(std::int64_t n) {
@@ -49,7 +71,7 @@ protected:
 void BM_insert(benchmark::State& state, void (*insert)(std::int32_t), void (*drop)()) {
     fill(state.range(0));
     for (auto _ : state) {
-        insert(-1);
+        operation([&] { insert(-1); });
         drop();
     }
     clear();
@@ -61,7 +83,7 @@ void BM_cariDLL_absent(benchmark::State& state) {
     DiscardingBuffer discard;
     std::streambuf* const saved = std::cout.rdbuf(&discard);
     for (auto _ : state) {
-        cariDLL(-1);  // fill() stores 0 .. n-1 only
+        operation([] { cariDLL(-1); });  // fill() stores 0 .. n-1 only
     }
     std::cout.rdbuf(saved);
     clear();
@@ -73,7 +95,7 @@ void BM_clear(benchmark::State& state) {
         state.PauseTiming();
         fill(state.range(0));
         state.ResumeTiming();
-        clear();
+        operation([] { clear(); });
     }
     state.SetComplexityN(state.range(0));
 }
