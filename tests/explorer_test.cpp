@@ -195,6 +195,55 @@ TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
     EXPECT_EQ(trace::snapshot().chain.front().name, "[2]");
 }
 
+// A link of a node alive holds a deleted node as a pointer does, and a node
+// held holds the nodes its own links point at: a later walk through them
+// reads each as deleted, named as it was.
+TEST_F(Recorder, HoldsADeletedNodeWhileALinkPointsAtIt) {
+    Node* const a = node(1);
+    Node* const b = new Node{2, nullptr, nullptr};
+    Node* const c = new Node{3, nullptr, nullptr};
+    HEAD = a;
+    a->next = b;
+    b->next = c;
+
+    recorded([&] {
+        delete b;
+        delete c;
+    });
+    const trace::Trace trace = recorded([] { temp = HEAD->next->next; });
+    EXPECT_EQ(trace.steps, (Steps{"baca [1].next -> [2]",
+                                  "baca [2].next -> [3] (node sudah dihapus)", "temp = [3]"}));
+    EXPECT_EQ(trace.faults, (Steps{"node [2] dipakai setelah dihapus",
+                                   "temp masih menunjuk node [3], yang sudah dihapus"}));
+}
+
+// Writing a link of a deleted node is a step on a deleted node and a fault,
+// as reading one is.
+TEST_F(Recorder, ShowsALinkWrittenOnADeletedNode) {
+    Node* const a = new Node{1, nullptr, nullptr};
+    Node* const b = node(2);
+    HEAD = a;
+
+    recorded([] { delete HEAD; });
+    const trace::Trace trace = recorded([&] { HEAD->next = b; });
+    EXPECT_EQ(trace.steps, (Steps{"[1].next = [2] (node sudah dihapus)"}));
+    EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus",
+                                   "HEAD masih menunjuk node [1], yang sudah dihapus"}));
+}
+
+// Numbers start again only when no node is in play: a node deleted and
+// still held keeps its number, and a new node of the same value takes the
+// next one.
+TEST_F(Recorder, NumbersOnWhileADeletedNodeIsHeld) {
+    recorded([] { HEAD = new Node{5, nullptr, nullptr}; });
+    recorded([] { delete HEAD; });
+    const trace::Trace trace = recorded([&] {
+        TAIL = new Node{5, nullptr, nullptr};
+        made_.push_back(TAIL);
+    });
+    EXPECT_EQ(trace.steps, (Steps{"node baru [5#2]", "TAIL = [5#2]"}));
+}
+
 // Each step has the place the build's finder gives when the step is taken;
 // a change of the pointers, seen only at the next step, has the places of
 // the steps around it.

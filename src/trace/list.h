@@ -131,7 +131,7 @@ public:
     Node* madeBefore = nullptr;
     Node* madeAfter = nullptr;
     std::uint32_t number = 0;
-    std::uint32_t state = 0;  // alive, or deleted: see trace.cpp
+    std::uint32_t state = 0;  // alive, or deleted: see trace/nodes.h
 };
 
 }  // namespace trace

@@ -2,7 +2,11 @@
 // step by step, while one operation runs. It needs the traced Node of
 // trace/list.h, which tells it of every node made and deleted and every link
 // read and written; the changes of HEAD, TAIL and temp it sees by comparing
-// them before each step and when the operation ends.
+// them before each step and when the operation ends. This is its face, for
+// the explorer and the page; the other files of this folder are its rooms,
+// one concern each: the nodes in play (nodes.h), the steps (steps.h), the
+// list seen whole (snapshots.h), the watch over an operation (watch.h) and
+// what the traced Node tells (hooks.cpp).
 //
 // Nodes are named by their value in brackets, "[22]", and null by "/".
 // Where two nodes hold the same value (two alive, or one alive and one

@@ -1,0 +1,181 @@
+// What the traced Node tells the recorder: the functions that trace/list.h
+// declares for its links, values and entry, and the Node's own operator new
+// and delete. This is where a new kind of step starts: each hook checks what
+// the list's code is about to do (a null pointer used as a node, a node used
+// after delete, a link never written), counts a read against the watch's
+// bound (watch.h), records the step (steps.h) and keeps the books of the
+// nodes in play (nodes.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "trace/nodes.h"
+#include "trace/steps.h"
+#include "trace/trace.h"
+#include "trace/watch.h"
+
+namespace trace {
+
+namespace {
+
+// The place of the `new` that asked for the node being made. Natively it
+// is taken at the call of operator new, which GCC and Clang both put on the
+// line of the `new`: GCC gives the code that then initialises the node of
+// `new Node{v, p, q}` the line of the function's closing brace. In the page
+// it is taken as the node is initialised: there, the call of operator new
+// maps to the function's first line.
+#ifdef __EMSCRIPTEN__
+constexpr bool kNewPlacedAtOperatorNew = false;
+#else
+constexpr bool kNewPlacedAtOperatorNew = true;
+#endif
+struct NewAsked {
+    const void* block = nullptr;
+    std::uint32_t place = 0;
+};
+NewAsked newAsked;
+
+// The node whose destructor ran last, for Node::operator delete to hold.
+const Node* lastDeleted = nullptr;
+
+Node* nodeOf(const Entry* entry) {
+    return reinterpret_cast<Node*>(reinterpret_cast<char*>(const_cast<Entry*>(entry)) -
+                                   offsetof(Node, entry));
+}
+
+// Stops the operation at a link used through a null pointer (`doing` it:
+// "membaca", "menulis"), recording the step first; `event` says which link.
+[[noreturn]] void stopViaNull(Event event, const char* doing) {
+    if (recording) {
+        event.viaNull = true;
+        note(event);
+    }
+    stopWith(std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
+}
+
+// Whether `owner` was deleted already, a fault when it is used. Only a node
+// held can be one deleted: no need to look at its memory otherwise.
+bool usedAfterDelete(const Node& owner) {
+    const bool deleted = !heldNodes.empty() && owner.entry.state == kStateDeleted;
+    if (deleted) noteFault({Fault::Kind::kUsedAfterDelete, idOf(&owner)});
+    return deleted;
+}
+
+}  // namespace
+
+// --- What the links and values tell, while an operation is watched ---
+
+void linkWritten(const Node& owner, Field field, const Node* target) {
+    if (isNull(&owner)) {
+        stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
+    }
+    const bool onDeleted = usedAfterDelete(owner);
+    if (recording) {
+        Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
+        event.onDeleted = onDeleted;
+        note(event);
+    }
+}
+
+Node* linkRead(const Node& owner, Field field, Node* target) {
+    if (isNull(&owner)) stopViaNull({Event::Kind::kRead, {}, field, {}, {}, {}}, "membaca");
+    countRead();
+    const bool onDeleted = usedAfterDelete(owner);
+    const bool unwritten = target == unwrittenLink();
+    if (recording) {
+        Event event{
+            Event::Kind::kRead, idOf(&owner), field, unwritten ? NodeId{} : idOf(target), {}, {}};
+        event.onDeleted = onDeleted;
+        event.unwritten = unwritten;
+        note(event);
+    }
+    if (unwritten) {
+        noteFault({Fault::Kind::kReadUnwritten, idOf(&owner), field});
+        stopWith(std::string("membaca ") + fieldName(field) + " yang belum diisi");
+    }
+    return target;
+}
+
+void valueRead(const void* value) {
+    if (isNull(value)) stopWith("membaca data lewat pointer null");
+    countRead();
+}
+
+void valueWritten(const void* value) {
+    if (isNull(value)) stopWith("menulis data lewat pointer null");
+}
+
+// --- What a node's making and deletion tell, always ---
+
+Entry::Entry() {
+    Node* const node = nodeOf(this);
+    enter(node);
+    countMade();
+    if (recording) {
+        // Links given when the node is made are written after it is made, by
+        // the same `new`.
+        const std::uint32_t place = newAsked.block == node ? newAsked.place : 0;
+        Event made{Event::Kind::kMade, idOf(node), {}, {}, {}, {}};
+        made.place = place;
+        note(made);
+        for (const auto& [field, target] : {std::pair{Field::kNext, node->next.peek()},
+                                            std::pair{Field::kPrev, node->prev.peek()}}) {
+            if (target != nullptr && target != unwrittenLink()) {
+                Event written{Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}};
+                written.place = place;
+                note(written);
+            }
+        }
+    }
+    newAsked = {};
+}
+
+Entry::~Entry() {
+    Node* const node = nodeOf(this);
+    lastDeleted = nullptr;
+    try {
+        if (state != kStateAlive) {  // deleted before, its memory held: deleted again
+            if (operationWatched()) noteFault({Fault::Kind::kDeletedTwice, idOf(node)});
+            if (recording) {
+                Event event{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
+                event.onDeleted = true;
+                note(event);
+            }
+            return;
+        }
+        if (recording) note({Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}});
+    } catch (const std::bad_alloc&) {
+        stopRecording();  // no memory for the step: the trace stops short
+    }
+    leave(node);
+    lastDeleted = node;
+}
+
+}  // namespace trace
+
+void* Node::operator new(std::size_t size) {
+    void* const block = ::operator new(size);
+    std::memset(block, trace::kUnwrittenByte, size);
+    trace::newAsked = {};
+    if (trace::kNewPlacedAtOperatorNew && trace::recording) {
+        trace::newAsked = {block, trace::placeHere()};
+    }
+    return block;
+}
+
+void Node::operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    Node* const node = static_cast<Node*>(block);
+    if (block != trace::lastDeleted) {
+        // Deleted again (and held already), or one whose making failed.
+        if (!trace::isHeld(node)) ::operator delete(block);
+        return;
+    }
+    trace::lastDeleted = nullptr;
+    if (trace::holdingDeletedNodes() && trace::hold(node)) return;
+    ::operator delete(block);
+}

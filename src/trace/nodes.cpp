@@ -1,0 +1,153 @@
+// The nodes in play and their memory (see nodes.h). The nodes alive are kept
+// twice: as a list in the order made, through their entries, so that they
+// are named and drawn in that order, and as a set, so that any pointer can
+// be told to be a node's or not. A node deleted during an operation is held:
+// its memory stays as the destructor left it, marked deleted, so that the
+// list's code can go on using it, and the recorder can name that use, until
+// nothing points at it any more.
+
+#include "trace/nodes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+namespace trace {
+
+namespace {
+
+// The nodes alive, in the order made, and as a set by address.
+Node* firstMade = nullptr;
+Node* lastMade = nullptr;
+std::uint32_t nodesMade = 0;
+std::unordered_set<const Node*> aliveNodes;
+
+// The nodes held, as a set; heldNodes keeps their order.
+std::unordered_set<const Node*> heldSet;
+bool holding = false;
+
+// The nodes held that something still points at: HEAD, TAIL, temp, a link
+// of a node alive, or a link of another such node.
+std::unordered_set<const Node*> heldAndPointedAt() {
+    std::unordered_set<const Node*> pointedAt;
+    if (heldNodes.empty()) return pointedAt;
+    std::vector<const Node*> toFollow;
+    const auto note = [&](const Node* node) {
+        if (isHeld(node) && pointedAt.insert(node).second) toFollow.push_back(node);
+    };
+    for (const Node* node : pointersNow()) note(node);
+    forEachAlive([&](const Node* node) {
+        note(node->next.peek());
+        note(node->prev.peek());
+    });
+    while (!toFollow.empty()) {
+        const Node* const node = toFollow.back();
+        toFollow.pop_back();
+        note(node->next.peek());
+        note(node->prev.peek());
+    }
+    return pointedAt;
+}
+
+// Gives back the memory of the nodes held, but for `kept`.
+void release(const std::unordered_set<const Node*>& kept) {
+    std::vector<Node*> stillHeld;
+    for (Node* node : heldNodes) {
+        if (kept.count(node) == 1) {
+            stillHeld.push_back(node);
+        } else {
+            heldSet.erase(node);
+            ::operator delete(node);
+        }
+    }
+    heldNodes.swap(stillHeld);
+}
+
+}  // namespace
+
+std::vector<Node*> heldNodes;
+
+void enter(Node* node) {
+    if (aliveNodes.empty() && heldNodes.empty()) nodesMade = 0;
+    aliveNodes.insert(node);  // first: if it throws, nothing else has changed
+    Entry& entry = node->entry;
+    entry.number = ++nodesMade;
+    entry.state = kStateAlive;
+    entry.madeBefore = lastMade;
+    entry.madeAfter = nullptr;
+    (lastMade != nullptr ? lastMade->entry.madeAfter : firstMade) = node;
+    lastMade = node;
+}
+
+void leave(Node* node) {
+    const Entry& entry = node->entry;
+    (entry.madeBefore != nullptr ? entry.madeBefore->entry.madeAfter : firstMade) = entry.madeAfter;
+    (entry.madeAfter != nullptr ? entry.madeAfter->entry.madeBefore : lastMade) = entry.madeBefore;
+    aliveNodes.erase(node);
+}
+
+bool isAlive(const Node* node) {
+    return aliveNodes.count(node) == 1;
+}
+
+std::size_t aliveCount() {
+    return aliveNodes.size();
+}
+
+const std::unordered_set<const Node*>& aliveSet() {
+    return aliveNodes;
+}
+
+const Node* firstAlive() {
+    return firstMade;
+}
+
+std::uint32_t highestNumber() {
+    return nodesMade;
+}
+
+void holdDeletedNodes(bool hold) {
+    holding = hold;
+}
+
+bool holdingDeletedNodes() {
+    return holding;
+}
+
+bool hold(Node* node) {
+    try {
+        heldSet.insert(node);
+        heldNodes.push_back(node);
+    } catch (const std::bad_alloc&) {
+        heldSet.erase(node);
+        return false;
+    }
+    // The destructor has run: the entry's memory is the block's now.
+    const std::uint32_t deleted = kStateDeleted;
+    std::memcpy(reinterpret_cast<char*>(node) + offsetof(Node, entry) + offsetof(Entry, state),
+                &deleted, sizeof deleted);
+    return true;
+}
+
+bool isHeld(const Node* node) {
+    return heldSet.count(node) == 1;
+}
+
+void releaseUnreachedNodes() {
+    release(heldAndPointedAt());
+}
+
+void releaseDeletedNodes() {
+    release({});
+}
+
+NodeId idOf(const Node* node) {
+    if (node == nullptr) return {};
+    if (isAlive(node) || isHeld(node)) return {node, node->entry.number};
+    return {node, kNotANode};
+}
+
+}  // namespace trace

@@ -1,0 +1,151 @@
+// The steps of a recording, their places and their words (see steps.h).
+
+#include "trace/steps.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trace {
+
+bool recording = false;
+
+namespace {
+
+std::vector<Event> recorded;  // the steps of the recording under way
+std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
+
+PlaceFinder placeFinder = nullptr;
+
+// The value of a node named by an event: from its memory, alive or held.
+std::int32_t valueOf(const NodeId& id) {
+    return id.number == kNotANode || id.node == nullptr ? 0 : id.node->data.peek();
+}
+
+constexpr std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
+
+const char* const kOnDeleted = " (node sudah dihapus)";
+
+}  // namespace
+
+void startRecording() {
+    recording = true;
+    recorded.clear();
+    pointersSeen = pointersNow();
+}
+
+void stopRecording() {
+    recording = false;
+}
+
+void notePointers() {
+    const std::array<const Node*, 3> now = pointersNow();
+    if (now == pointersSeen) return;
+    Event event{Event::Kind::kPointers, {}, {}, {}, {}, {}};
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        event.changed[i] = now[i] != pointersSeen[i];
+        event.pointers[i] = idOf(now[i]);
+    }
+    pointersSeen = now;
+    recorded.push_back(event);
+}
+
+void note(Event event) {
+    notePointers();
+    if (event.place == 0) event.place = placeHere();
+    recorded.push_back(event);
+}
+
+const std::vector<Event>& recordedEvents() {
+    return recorded;
+}
+
+void forgetEvents() {
+    recorded.clear();
+}
+
+void findPlacesWith(PlaceFinder finder) {
+    placeFinder = finder;
+}
+
+std::uint32_t placeHere() {
+    return placeFinder != nullptr ? placeFinder() : 0;
+}
+
+std::vector<Place> placesOf(const std::vector<Event>& events) {
+    std::vector<Place> places(events.size());
+    std::uint32_t last = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind == Event::Kind::kPointers) {
+            places[i].after = last;
+        } else {
+            places[i].at = last = events[i].place;
+        }
+    }
+    last = 0;
+    for (std::size_t i = events.size(); i-- > 0;) {
+        if (events[i].kind == Event::Kind::kPointers) {
+            places[i].before = last;
+        } else {
+            last = events[i].place;
+        }
+    }
+    return places;
+}
+
+Names::Names() {
+    forEachAlive([&](const Node* node) { ++holding_[node->data.peek()]; });
+    forEachHeld([&](const Node* node) { ++holding_[node->data.peek()]; });
+}
+
+std::string Names::operator()(std::uint32_t number, std::int32_t value) const {
+    if (number == kNotANode) return "?";
+    std::string name = "[" + std::to_string(value);
+    const auto holders = holding_.find(value);
+    if (holders != holding_.end() && holders->second > 1) name += "#" + std::to_string(number);
+    return name + "]";
+}
+
+std::string Names::operator()(const NodeId& id) const {
+    return id.node == nullptr ? "/" : (*this)(id.number, valueOf(id));
+}
+
+const char* fieldName(Field field) {
+    return field == Field::kNext ? "next" : "prev";
+}
+
+const char* pointerName(std::size_t pointer) {
+    return kPointerNames.at(pointer);
+}
+
+std::string describe(const Event& event, const Names& name) {
+    const std::string node = event.viaNull ? std::string("/") : name(event.node);
+    const std::string link = node + "." + fieldName(event.field);
+    const char* const afterDelete = event.onDeleted ? kOnDeleted : "";
+    switch (event.kind) {
+        case Event::Kind::kMade:
+            return "node baru " + node;
+        case Event::Kind::kDeleted:
+            return "hapus node " + node + afterDelete;
+        case Event::Kind::kWritten:
+            if (event.viaNull) return link + " = " + name(event.target) + " (lewat pointer null)";
+            return link + " = " + name(event.target) + afterDelete;
+        case Event::Kind::kRead:
+            if (event.viaNull) return "baca " + link + " (lewat pointer null)";
+            if (event.unwritten) return "baca " + link + " -> ? (belum diisi)" + afterDelete;
+            return "baca " + link + " -> " + name(event.target) + afterDelete;
+        case Event::Kind::kPointers:
+            break;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < kPointerNames.size(); ++i) {
+        if (!event.changed[i]) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(kPointerNames[i]) + " = " + name(event.pointers[i]);
+    }
+    return text;
+}
+
+}  // namespace trace

@@ -1,0 +1,91 @@
+// The steps of a recording: what the list's code did, kept as events that
+// name nodes by address and number, each with its place in the code; the
+// names of nodes; and the words of each step. Events are put into words
+// only when the operation ends: a node's value may be set after it is made
+// (`new Node` and then `temp->data = v`), and whether its name needs its
+// number depends on every node in play.
+#ifndef ANTRIAN_TRACE_STEPS_H
+#define ANTRIAN_TRACE_STEPS_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "trace/nodes.h"
+#include "trace/trace.h"
+
+namespace trace {
+
+// One step, as recorded.
+struct Event {
+    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers };
+    Kind kind;
+    NodeId node;                       // the node made, deleted, or whose link is written or read
+    Field field{};                     // kWritten, kRead: which link
+    NodeId target;                     // kWritten, kRead: where the link points
+    std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
+    std::array<NodeId, 3> pointers{};  // kPointers: where each now points
+    bool onDeleted = false;            // the node was deleted already
+    bool unwritten = false;            // kRead: of a link never written
+    bool viaNull = false;              // kRead, kWritten: of a null pointer's link
+    std::uint32_t place = 0;           // where the code took it (not for kPointers)
+};
+
+// Whether steps are being recorded now. Read it here; startRecording and
+// stopRecording change it.
+extern bool recording;
+
+// Starts recording, with no step yet; HEAD, TAIL and temp as they are now
+// are where the first change of them is seen from.
+void startRecording();
+void stopRecording();
+
+// Records `event`, with the place of the code that is running unless it has
+// one already, after any change of HEAD, TAIL or temp since the last step.
+void note(Event event);
+// Records the changes of HEAD, TAIL and temp since the last step, if any, as
+// one step: the code between two steps may change several of them, in an
+// order that cannot be seen.
+void notePointers();
+
+// The steps recorded so far, in order.
+const std::vector<Event>& recordedEvents();
+// Forgets them.
+void forgetEvents();
+
+// The place of the list's code that is running now (see findPlacesWith),
+// or 0 without a place finder.
+std::uint32_t placeHere();
+
+// The places of `events`: a change of the pointers lies between the steps
+// around it.
+std::vector<Place> placesOf(const std::vector<Event>& events);
+
+// Names nodes: "[V]", or "[V#n]" where another node in play (alive, or
+// deleted and held) holds the same value; null is "/", and a pointer that
+// is no node's "?". Made when the names are needed, from the nodes then in
+// play.
+class Names {
+public:
+    Names();
+
+    std::string operator()(std::uint32_t number, std::int32_t value) const;
+    std::string operator()(const NodeId& id) const;
+
+private:
+    std::unordered_map<std::int32_t, std::size_t> holding_;
+};
+
+const char* fieldName(Field field);
+// "HEAD", "TAIL", "temp", by their index in pointersNow().
+const char* pointerName(std::size_t pointer);
+
+// The words of one step: see Trace::steps.
+std::string describe(const Event& event, const Names& name);
+
+}  // namespace trace
+
+#endif  // ANTRIAN_TRACE_STEPS_H

@@ -1,0 +1,230 @@
+// The watch over one operation, and trace::Operation (see watch.h and
+// trace.h). While an operation is watched, the traced Node's links and
+// values tell their reads and writes (trace::watching), std::cout writes
+// through a limit, and nodes deleted are held (nodes.h); when it ends, the
+// steps recorded and the faults noted are put into words.
+
+#include "trace/watch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "trace/nodes.h"
+#include "trace/snapshots.h"
+#include "trace/steps.h"
+
+namespace trace {
+
+bool watching = false;
+ReadCount readCount;
+
+namespace {
+
+// Output that stops the operation once it grows far longer than the list
+// can account for, the cut marked.
+class OutputLimit : public std::streambuf {
+public:
+    void watch(std::streambuf* out, std::size_t limit) {
+        out_ = out;
+        limit_ = limit;
+        written_ = 0;
+        atLineStart_ = true;
+    }
+    // Whether what was written so far ends a line (or nothing was written).
+    [[nodiscard]] bool atLineStart() const { return atLineStart_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override { return out_->pubsync(); }
+
+private:
+    std::streambuf* out_ = nullptr;
+    std::size_t limit_ = 0;
+    std::size_t written_ = 0;
+    bool atLineStart_ = true;
+};
+
+// The operation being watched.
+struct Watch {
+    bool active = false;
+    std::string name;
+    bool recordAll = false;  // every step; otherwise only the last ones before a stop
+    bool snapshots = false;
+    std::size_t aliveAtStart = 0;
+    std::size_t made = 0;
+    std::size_t lastStepsEnd = 0;  // without recordAll: the read at which to stop, once recording
+    std::string stop;
+    std::vector<Fault> faults;
+    OutputLimit output;
+    std::streambuf* outputBefore = nullptr;
+    std::ios::iostate exceptionsBefore{};
+};
+Watch watch;
+
+// Steps recorded at the end of an operation stopped without a full trace.
+constexpr std::size_t kLastSteps = 24;
+// The bound on reads: this many a node in play, and a few to spare.
+constexpr std::size_t kReadsPerNode = 8;
+constexpr std::size_t kReadsToSpare = 64;
+// And on output: at most a line of a few numbers a node.
+constexpr std::size_t kOutputPerNode = 64;
+constexpr std::size_t kOutputToSpare = 1024;
+
+std::size_t nodesInPlay() {
+    return watch.aliveAtStart + watch.made + 1;
+}
+
+std::string describe(const Fault& fault, const Names& name) {
+    switch (fault.kind) {
+        case Fault::Kind::kUsedAfterDelete:
+            return "node " + name(fault.node) + " dipakai setelah dihapus";
+        case Fault::Kind::kReadUnwritten:
+            return name(fault.node) + "." + fieldName(fault.field) + " dibaca sebelum diisi";
+        case Fault::Kind::kDeletedTwice:
+            return "node " + name(fault.node) + " dihapus dua kali";
+        case Fault::Kind::kPointerAtDeleted:
+            break;
+    }
+    return std::string(pointerName(fault.pointer)) + " masih menunjuk node " + name(fault.node) +
+           ", yang sudah dihapus";
+}
+
+// Puts std::cout back as the operation found it; output cut short by a stop
+// gets its line ended.
+void restoreOutput() {
+    if (watch.outputBefore == nullptr) return;
+    if (!watch.output.atLineStart()) watch.outputBefore->sputc('\n');
+    std::cout.rdbuf(watch.outputBefore);
+    std::cout.clear();
+    std::cout.exceptions(watch.exceptionsBefore);
+    watch.outputBefore = nullptr;
+}
+
+}  // namespace
+
+std::streamsize OutputLimit::xsputn(const char* text, std::streamsize count) {
+    const auto size = static_cast<std::size_t>(count);
+    if (count > 0) atLineStart_ = text[count - 1] == '\n';
+    if (written_ + size <= limit_) {
+        written_ += size;
+        return out_->sputn(text, count);
+    }
+    const std::size_t room = limit_ - written_;
+    out_->sputn(text, static_cast<std::streamsize>(room));
+    static const char kCut[] = "\n[... keluaran dipotong ...]\n";
+    out_->sputn(kCut, sizeof kCut - 1);
+    written_ = limit_ + 1;
+    atLineStart_ = true;
+    stopWith("mencetak lebih dari " + std::to_string(limit_) + " karakter untuk " +
+             std::to_string(nodesInPlay() - 1) + " node");
+}
+
+bool operationWatched() {
+    return watch.active;
+}
+
+void noteFault(const Fault& fault) {
+    if (std::find(watch.faults.begin(), watch.faults.end(), fault) == watch.faults.end()) {
+        watch.faults.push_back(fault);
+    }
+}
+
+void stopWith(const std::string& why) {
+    if (watch.stop.empty()) watch.stop = watch.name + " dihentikan: " + why;
+    throw Stop();
+}
+
+void countMade() {
+    if (!watch.active) return;
+    ++watch.made;
+    readCount.bound += kReadsPerNode;
+}
+
+void readPastBound() {
+    if (!recording) {
+        startRecording();
+        watch.lastStepsEnd = readCount.reads + kLastSteps;
+        return;
+    }
+    if (!watch.recordAll && readCount.reads < watch.lastStepsEnd) return;
+    stopWith("jalannya melewati node yang sama lagi, " + std::to_string(readCount.reads - 1) +
+             " kali membaca untuk " + std::to_string(nodesInPlay() - 1) + " node");
+}
+
+Operation::Operation(std::string name, bool record, bool snapshots) {
+    watch.active = true;
+    watch.name = std::move(name);
+    watch.recordAll = record;
+    watch.snapshots = record && snapshots;
+    watch.aliveAtStart = aliveCount();
+    watch.made = 0;
+    readCount = {0, kReadsPerNode * nodesInPlay() + kReadsToSpare};
+    watch.lastStepsEnd = 0;
+    watch.stop.clear();
+    watch.faults.clear();
+    holdDeletedNodes(true);
+    if (watch.snapshots) takeModelAtStart();
+    stopRecording();
+    forgetEvents();
+    if (record) startRecording();
+    // Output far longer than the list stops the operation: the limit sits
+    // between std::cout and where it writes, and std::cout lets what it
+    // throws through.
+    watch.outputBefore = std::cout.rdbuf();
+    watch.exceptionsBefore = std::cout.exceptions();
+    watch.output.watch(watch.outputBefore,
+                       kOutputPerNode * (watch.aliveAtStart + 1) + kOutputToSpare);
+    std::cout.rdbuf(&watch.output);
+    std::cout.exceptions(std::ios::badbit);
+    watching = true;
+}
+
+Operation::~Operation() {
+    watching = false;
+    stopRecording();
+    restoreOutput();
+    watch.active = false;
+    holdDeletedNodes(false);
+    releaseUnreachedNodes();
+}
+
+Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-static)
+    if (recording) notePointers();
+    watching = false;
+    stopRecording();
+    restoreOutput();
+    // Pointers left at a node deleted.
+    for (std::size_t p = 0; p < 3; ++p) {
+        const Node* const node = pointersNow()[p];
+        if (isHeld(node)) noteFault({Fault::Kind::kPointerAtDeleted, idOf(node), {}, p});
+    }
+    Trace trace;
+    trace.whole = watch.recordAll;
+    trace.stop = watch.stop;
+    const std::vector<Event>& events = recordedEvents();
+    // Naming walks every node: with the trace off, only for what went wrong.
+    if (events.empty() && watch.faults.empty() && !watch.recordAll) return trace;
+    const Names name;
+    trace.steps.reserve(events.size());
+    for (const Event& event : events) trace.steps.push_back(describe(event, name));
+    trace.places = placesOf(events);
+    if (watch.recordAll) {
+        for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
+    }
+    for (const Fault& fault : watch.faults) trace.faults.push_back(describe(fault, name));
+    if (watch.snapshots) trace.snapshots = replay(events, name);
+    forgetEvents();
+    return trace;
+}
+
+}  // namespace trace
