@@ -176,6 +176,7 @@ void Node::operator delete(void* block) noexcept {
         return;
     }
     trace::lastDeleted = nullptr;
-    if (trace::holdingDeletedNodes() && trace::hold(node)) return;
+    // During an operation, held: the list's code may still use it.
+    if (trace::operationWatched() && trace::hold(node)) return;
     ::operator delete(block);
 }

@@ -27,7 +27,6 @@ std::unordered_set<const Node*> aliveNodes;
 
 // The nodes held, as a set; heldNodes keeps their order.
 std::unordered_set<const Node*> heldSet;
-bool holding = false;
 
 // The nodes held that something still points at: HEAD, TAIL, temp, a link
 // of a node alive, or a link of another such node.
@@ -107,14 +106,6 @@ const Node* firstAlive() {
 
 std::uint32_t highestNumber() {
     return nodesMade;
-}
-
-void holdDeletedNodes(bool hold) {
-    holding = hold;
-}
-
-bool holdingDeletedNodes() {
-    return holding;
 }
 
 bool hold(Node* node) {

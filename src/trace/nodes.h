@@ -1,9 +1,9 @@
 // The nodes in play and their memory: every node alive, in the order made,
 // each with its number; the nodes deleted whose memory is held back from the
 // allocator; and the pattern that a link never written holds. A node's own
-// making and deletion (hooks.cpp) add and take them here; the rest of the
-// recorder reads them. Nothing here knows of steps or operations: the
-// operation being watched says when deleted nodes are to be held.
+// making and deletion (hooks.cpp) add and take them here, and hold a node
+// deleted while an operation is watched; the rest of the recorder reads
+// them. Nothing here knows of steps or operations.
 #ifndef ANTRIAN_TRACE_NODES_H
 #define ANTRIAN_TRACE_NODES_H
 
@@ -79,11 +79,6 @@ void forEachAlive(Visit visit) {
 // here; only hold and the releases change it.
 extern std::vector<Node*> heldNodes;
 
-// From now on, whether a node deleted is held (during an operation) or its
-// memory given back at once.
-void holdDeletedNodes(bool hold);
-// Whether nodes deleted are held now.
-bool holdingDeletedNodes();
 // Holds `node`, whose destructor has run and left it out of the nodes
 // alive: marks its memory as deleted and keeps it from the allocator.
 // False, with nothing held, if memory for that runs out.

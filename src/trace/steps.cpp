@@ -14,7 +14,7 @@ bool recording = false;
 
 namespace {
 
-std::vector<Event> recorded;  // the steps of the recording under way
+std::vector<Event> recorded;                // the steps of the recording under way
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 
 PlaceFinder placeFinder = nullptr;

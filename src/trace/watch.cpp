@@ -172,7 +172,6 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     watch.lastStepsEnd = 0;
     watch.stop.clear();
     watch.faults.clear();
-    holdDeletedNodes(true);
     if (watch.snapshots) takeModelAtStart();
     stopRecording();
     forgetEvents();
@@ -194,7 +193,6 @@ Operation::~Operation() {
     stopRecording();
     restoreOutput();
     watch.active = false;
-    holdDeletedNodes(false);
     releaseUnreachedNodes();
 }
 
