@@ -447,10 +447,12 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
         << answer;
 }
 
+#ifndef ANTRIAN_WALK_SHOWN
 const char* const kEmptyAfterClear =
     R"("change":{"kind":"pointers","pointers":["HEAD","TAIL","temp"]},"list":{"chain":[],)"
     R"("chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
     R"("undrawn":{},"circle":null},"place":)";
+#endif
 
 // Each step of `hapus` on 1, 2: a link read is marked as read; a node
 // deleted stays, marked, while HEAD still points at it until clear() is
@@ -458,6 +460,30 @@ const char* const kEmptyAfterClear =
 TEST_F(PageRun, TracesReadsAndDeletions) {
     SKIP_WITH_A_LEARNERS_LIST();
     const std::string answer = run({"kanan 1", "kanan 2", "jejak", "hapus"});
+#ifdef ANTRIAN_WALK_SHOWN
+    // clear()'s own pointers are steps, each change of HEAD, TAIL and temp
+    // one of its own.
+    EXPECT_TRUE(HasInOrder(
+        answer, R"("trace":{"count":10,"steps":[)",
+        {
+            R"({"number":1,"text":"node = [1]","change":{"kind":"local","name":"node"},)",
+            R"({"number":2,"text":"released = [1]","change":{"kind":"local","name":"released"},)",
+            R"({"number":3,"text":"node = [1].next -> [2]","change":{"kind":"local","name":"node"},)",
+            R"({"number":4,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
+                node(1, 1, "2", "null", "null", "true,false,false") + "," +
+                node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
+            R"("head":)" + pointer(1, 1),
+            R"({"number":7,"text":"hapus node [2]","change":{"kind":"deleted","node":2},"list":{"chain":[)" +
+                node(1, 1, "2", "null", "null", "true,false,false") + "," +
+                node(2, 2, "null", "1", "null", "true,false,false") + "]",
+            R"({"number":8,"text":"HEAD = /","change":{"kind":"pointers","pointers":["HEAD"]},)",
+            R"({"number":9,"text":"TAIL = /","change":{"kind":"pointers","pointers":["TAIL"]},)",
+            R"({"number":10,"text":"temp = /","change":{"kind":"pointers","pointers":["temp"]},)"
+            R"("list":{"chain":[],"chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,)"
+            R"("tail":null,"temp":null,"undrawn":{},"circle":null},"place":)",
+        }))
+        << answer;
+#else
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
         {
@@ -473,6 +499,7 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
             kEmptyAfterClear,
         }))
         << answer;
+#endif
 }
 
 // A learner's kind of fault, made by hand between two commands: 12 cut off

@@ -123,6 +123,8 @@ std::string change(const trace::StepSnapshot& step) {
         case trace::Change::kRead:
             return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
                    field + "}";
+        case trace::Change::kLocal:
+            return R"({"kind":"local","name":)" + quoted(step.local) + "}";
         case trace::Change::kPointers:
             break;
     }

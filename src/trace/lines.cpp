@@ -10,21 +10,22 @@
 
 #ifdef ANTRIAN_CONSOLE_LINES
 
-#include <elf.h>
 #include <link.h>
 #include <unwind.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "trace/dwarf.h"
+
 namespace trace {
 namespace {
+
+using dwarf::Reader;
 
 // A piece of the code of the list's unit, from `begin` (an address in the
 // program as linked) to the next piece's: of `line` of the list's file, or
@@ -41,103 +42,7 @@ struct Piece {
 struct Table {
     std::vector<Piece> pieces;  // by address
     std::uint64_t loadedAt = 0;
-};
-
-// Reads the section `name` of the ELF file `path`, or returns false (not
-// found, compressed, or a 32-bit program).
-bool readSection(const char* path, const std::string& name, std::vector<unsigned char>& out) {
-    std::ifstream file(path, std::ios::binary);
-    Elf64_Ehdr header{};
-    if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
-    if (std::string(reinterpret_cast<const char*>(header.e_ident), SELFMAG) != ELFMAG ||
-        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr)) {
-        return false;
-    }
-    std::vector<Elf64_Shdr> sections(header.e_shnum);
-    file.seekg(static_cast<std::streamoff>(header.e_shoff));
-    if (!file.read(reinterpret_cast<char*>(sections.data()),
-                   static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr))) ||
-        header.e_shstrndx >= sections.size()) {
-        return false;
-    }
-    std::vector<char> names(sections[header.e_shstrndx].sh_size);
-    file.seekg(static_cast<std::streamoff>(sections[header.e_shstrndx].sh_offset));
-    if (!file.read(names.data(), static_cast<std::streamsize>(names.size()))) return false;
-    for (const Elf64_Shdr& section : sections) {
-        if (section.sh_name >= names.size() || name != &names[section.sh_name]) continue;
-        if ((section.sh_flags & SHF_COMPRESSED) != 0 || section.sh_type == SHT_NOBITS) return false;
-        out.resize(section.sh_size);
-        file.seekg(static_cast<std::streamoff>(section.sh_offset));
-        return static_cast<bool>(file.read(reinterpret_cast<char*>(out.data()),
-                                           static_cast<std::streamsize>(out.size())));
-    }
-    return false;
-}
-
-// Reads the fields of a line table one by one; a read past `end` gives 0
-// and marks the reader bad.
-class Reader {
-public:
-    Reader(const unsigned char* at, const unsigned char* end) : at_(at), end_(end) {}
-
-    // A field of `Field`'s size, in the byte order of the machine, whose
-    // own program it is read from.
-    template <typename Field>
-    Field fixed() {
-        Field value{};
-        if (!has(sizeof value)) return static_cast<Field>(fail());
-        std::memcpy(&value, at_, sizeof value);
-        at_ += sizeof value;
-        return value;
-    }
-    // A number of 7 bits a byte (LEB128), unsigned or signed.
-    std::uint64_t unsignedLeb() {
-        std::uint64_t value = 0;
-        for (unsigned shift = 0; at_ < end_; shift += 7) {
-            const unsigned char byte = *at_++;
-            if (shift < 64) value |= std::uint64_t{byte & 0x7fU} << shift;
-            if ((byte & 0x80U) == 0) return value;
-        }
-        return fail();
-    }
-    std::int64_t signedLeb() {
-        std::uint64_t value = 0;
-        unsigned shift = 0;
-        while (at_ < end_) {
-            const unsigned char byte = *at_++;
-            if (shift < 64) value |= std::uint64_t{byte & 0x7fU} << shift;
-            shift += 7;
-            if ((byte & 0x80U) == 0) {
-                if (shift < 64 && (byte & 0x40U) != 0) value |= ~std::uint64_t{0} << shift;
-                return static_cast<std::int64_t>(value);
-            }
-        }
-        return static_cast<std::int64_t>(fail());
-    }
-    void skip(std::uint64_t bytes) {
-        if (has(bytes)) {
-            at_ += bytes;
-        } else {
-            fail();
-        }
-    }
-    [[nodiscard]] bool has(std::uint64_t bytes) const {
-        return static_cast<std::uint64_t>(end_ - at_) >= bytes;
-    }
-    [[nodiscard]] const unsigned char* at() const { return at_; }
-    [[nodiscard]] bool good() const { return good_; }
-    [[nodiscard]] bool more() const { return good_ && at_ < end_; }
-
-private:
-    std::uint64_t fail() {
-        good_ = false;
-        at_ = end_;
-        return 0;
-    }
-
-    const unsigned char* at_;
-    const unsigned char* end_;
-    bool good_ = true;
+    std::uint64_t unit = 0;  // where its unit starts in .debug_line
 };
 
 // A row of a line table: the code from `address` on is of `line` of `file`.
@@ -295,13 +200,18 @@ Table listTable(const std::vector<unsigned char>& section, std::uint64_t listCod
         const std::uint64_t length = units.fixed<std::uint32_t>();
         if (length >= 0xfffffff0U) break;  // 64-bit DWARF: not written for so small a program
         if (!units.has(length)) break;
+        const auto unitStart = static_cast<std::uint64_t>(units.at() - section.data()) - 4;
         Reader unit(units.at(), units.at() + length);
         units.skip(length);
         LineProgram program;
         std::vector<Row> rows;
         if (!program.readHeader(unit) || !program.run(unit, rows)) continue;
         const std::uint64_t listFile = fileAt(rows, listCode);
-        if (listFile != 0) return tableOf(rows, listFile);
+        if (listFile != 0) {
+            Table table = tableOf(rows, listFile);
+            table.unit = unitStart;
+            return table;
+        }
     }
     return {};
 }
@@ -324,7 +234,7 @@ std::uint64_t loadAddress() {
 const Table& table() {
     static const Table read = [] {
         std::vector<unsigned char> section;
-        if (!readSection("/proc/self/exe", ".debug_line", section)) return Table{};
+        if (!dwarf::readSection("/proc/self/exe", ".debug_line", section)) return Table{};
         const std::uint64_t loadedAt = loadAddress();
         const auto listCode = reinterpret_cast<std::uintptr_t>(&insertKANAN);
         Table found = listTable(section, listCode - loadedAt);
@@ -367,6 +277,17 @@ PlaceFinder lineFinder() {
     return &lineNow;
 }
 
+std::uint32_t lineOfCode(std::uintptr_t address) {
+    return table().pieces.empty() ? 0 : lineAt(address - table().loadedAt);
+}
+
+bool listLineUnit(std::uint64_t& unit, std::uint64_t& loadedAt) {
+    if (table().pieces.empty()) return false;
+    unit = table().unit;
+    loadedAt = table().loadedAt;
+    return true;
+}
+
 }  // namespace trace
 
 #else
@@ -375,6 +296,14 @@ namespace trace {
 
 PlaceFinder lineFinder() {
     return nullptr;
+}
+
+std::uint32_t lineOfCode(std::uintptr_t /*address*/) {
+    return 0;
+}
+
+bool listLineUnit(std::uint64_t& /*unit*/, std::uint64_t& /*loadedAt*/) {
+    return false;
 }
 
 }  // namespace trace

@@ -4,6 +4,8 @@
 #ifndef ANTRIAN_TRACE_LINES_H
 #define ANTRIAN_TRACE_LINES_H
 
+#include <cstdint>
+
 #include "trace/trace.h"
 
 namespace trace {
@@ -13,6 +15,15 @@ namespace trace {
 // Null where the build cannot tell (not 64-bit Linux). In a program without
 // the line table of the list's file (a stripped one), every place is 0.
 PlaceFinder lineFinder();
+
+// The line of the list's file whose code holds `address` (in the program as
+// loaded), or 0: of other code, or where the build cannot tell.
+std::uint32_t lineOfCode(std::uintptr_t address);
+
+// Where the line table of the list's file starts in the program's
+// .debug_line (the unit that its compile unit names), and where the program
+// was loaded; false where there is no such table.
+bool listLineUnit(std::uint64_t& unit, std::uint64_t& loadedAt);
 
 }  // namespace trace
 

@@ -416,6 +416,11 @@ struct Model {
                 step.node = 0;
                 step.pointersChanged = event.changed;
                 break;
+            case Event::Kind::kLocal:
+                step.change = Change::kLocal;
+                step.node = 0;
+                step.local = event.local->name;
+                break;
         }
     }
 };

@@ -2,20 +2,24 @@
 
 #include "trace/steps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace trace {
 
 bool recording = false;
+bool storeNoted = false;
 
 namespace {
 
 std::vector<Event> recorded;                // the steps of the recording under way
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
+Store noted;                                // the store noted, while storeNoted
 
 PlaceFinder placeFinder = nullptr;
 
@@ -26,6 +30,12 @@ std::int32_t valueOf(const NodeId& id) {
 
 constexpr std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
 
+// What Clang's -ftrivial-auto-var-init=pattern (the test builds') writes to
+// a local pointer before the code's own first write: the compiler's, not a
+// step.
+constexpr std::uintptr_t kLocalFillPattern =
+    sizeof(void*) == 8 ? 0xAAAAAAAAAAAAAAAAULL : 0xAAAAAAAAUL;
+
 const char* const kOnDeleted = " (node sudah dihapus)";
 
 }  // namespace
@@ -34,10 +44,58 @@ void startRecording() {
     recording = true;
     recorded.clear();
     pointersSeen = pointersNow();
+    storeNoted = false;
 }
 
 void stopRecording() {
     recording = false;
+    storeNoted = false;
+}
+
+void noteStore(const Store& store) {
+    settleStore();
+    noted = store;
+    storeNoted = true;
+}
+
+const Store& notedStore() {
+    return noted;
+}
+
+void settleStore(bool returned) {
+    if (!storeNoted) return;
+    storeNoted = false;
+    if (!recording || (returned && noted.local != nullptr)) return;
+    const Node* written = nullptr;
+    std::memcpy(&written, noted.address, sizeof written);
+    Event event{Event::Kind::kLocal, {}, {}, idOf(written), {}, {}};
+    if (noted.local == nullptr) {
+        // Any change of the others made out of sight comes first.
+        pointersSeen[noted.pointer] = written;
+        notePointers();
+        event.kind = Event::Kind::kPointers;
+        event.changed[noted.pointer] = true;
+        event.pointers[noted.pointer] = idOf(written);
+    } else {
+        if (reinterpret_cast<std::uintptr_t>(written) == kLocalFillPattern) return;
+        notePointers();
+        event.local = noted.local;
+        event.frame = noted.frame;
+    }
+    event.place = noted.place;
+    // `last = last->next`: the read just before, on the same line, of what
+    // is written, is the same step.
+    if (!recorded.empty()) {
+        const Event& read = recorded.back();
+        if (read.kind == Event::Kind::kRead && read.place == event.place && !read.viaNull &&
+            !read.unwritten && !read.onDeleted && read.target.node == written) {
+            event.fromLink = true;
+            event.node = read.node;
+            event.field = read.field;
+            recorded.pop_back();
+        }
+    }
+    recorded.push_back(event);
 }
 
 void notePointers() {
@@ -53,6 +111,7 @@ void notePointers() {
 }
 
 void note(Event event) {
+    settleStore();
     notePointers();
     if (event.place == 0) event.place = placeHere();
     recorded.push_back(event);
@@ -78,7 +137,7 @@ std::vector<Place> placesOf(const std::vector<Event>& events) {
     std::vector<Place> places(events.size());
     std::uint32_t last = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].kind == Event::Kind::kPointers) {
+        if (events[i].kind == Event::Kind::kPointers && events[i].place == 0) {
             places[i].after = last;
         } else {
             places[i].at = last = events[i].place;
@@ -86,7 +145,7 @@ std::vector<Place> placesOf(const std::vector<Event>& events) {
     }
     last = 0;
     for (std::size_t i = events.size(); i-- > 0;) {
-        if (events[i].kind == Event::Kind::kPointers) {
+        if (events[i].kind == Event::Kind::kPointers && events[i].place == 0) {
             places[i].before = last;
         } else {
             last = events[i].place;
@@ -123,6 +182,10 @@ const char* pointerName(std::size_t pointer) {
 std::string describe(const Event& event, const Names& name) {
     const std::string node = event.viaNull ? std::string("/") : name(event.node);
     const std::string link = node + "." + fieldName(event.field);
+    // What a pointer or local is set to: "[5]", or "[31].next -> [5]".
+    const auto written = [&](const NodeId& target) {
+        return event.fromLink ? link + " -> " + name(target) : name(target);
+    };
     const char* const afterDelete = event.onDeleted ? kOnDeleted : "";
     switch (event.kind) {
         case Event::Kind::kMade:
@@ -136,6 +199,12 @@ std::string describe(const Event& event, const Names& name) {
             if (event.viaNull) return "baca " + link + " (lewat pointer null)";
             if (event.unwritten) return "baca " + link + " -> ? (belum diisi)" + afterDelete;
             return "baca " + link + " -> " + name(event.target) + afterDelete;
+        case Event::Kind::kLocal: {
+            const std::string& local = event.local->name;
+            const bool likeGlobal =
+                std::find(kPointerNames.begin(), kPointerNames.end(), local) != kPointerNames.end();
+            return local + (likeGlobal ? " (lokal)" : "") + " = " + written(event.target);
+        }
         case Event::Kind::kPointers:
             break;
     }
@@ -143,7 +212,7 @@ std::string describe(const Event& event, const Names& name) {
     for (std::size_t i = 0; i < kPointerNames.size(); ++i) {
         if (!event.changed[i]) continue;
         if (!text.empty()) text += ", ";
-        text += std::string(kPointerNames[i]) + " = " + name(event.pointers[i]);
+        text += std::string(kPointerNames[i]) + " = " + written(event.pointers[i]);
     }
     return text;
 }

@@ -16,22 +16,42 @@
 
 #include "trace/nodes.h"
 #include "trace/trace.h"
+#include "trace/variables.h"
 
 namespace trace {
 
 // One step, as recorded.
 struct Event {
-    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers };
+    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers, kLocal };
     Kind kind;
     NodeId node;                       // the node made, deleted, or whose link is written or read
     Field field{};                     // kWritten, kRead: which link
-    NodeId target;                     // kWritten, kRead: where the link points
+    NodeId target;                     // kWritten, kRead, kLocal: where the link or local points
     std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
     std::array<NodeId, 3> pointers{};  // kPointers: where each now points
     bool onDeleted = false;            // the node was deleted already
     bool unwritten = false;            // kRead: of a link never written
     bool viaNull = false;              // kRead, kWritten: of a null pointer's link
-    std::uint32_t place = 0;           // where the code took it (not for kPointers)
+    // kPointers (one pointer) and kLocal: the value written was just read
+    // from the link `field` of `node`, on the same line (`last = last->next`).
+    bool fromLink = false;
+    // Where the code took it: for kPointers, only where the write itself was
+    // seen (see noteStore); 0 if not known.
+    std::uint32_t place = 0;
+    const Variable* local = nullptr;  // kLocal: the local pointer written
+    std::uintptr_t frame = 0;         // kLocal: the frame of its function
+};
+
+// A write that the list's code is about to make, seen by the compiler's
+// instrumentation where the build has it (walk.h): to HEAD, TAIL or temp
+// (`pointer`, their index), or to a local `Node*` of the list's functions.
+struct Store {
+    const void* address = nullptr;
+    std::uint32_t place = 0;
+    std::size_t pointer = 0;             // when `local` is null
+    const Variable* local = nullptr;     // the local written, or null
+    const Function* function = nullptr;  // the local's function
+    std::uintptr_t frame = 0;            // the frame of its function
 };
 
 // Whether steps are being recorded now. Read it here; startRecording and
@@ -51,6 +71,19 @@ void note(Event event);
 // order that cannot be seen.
 void notePointers();
 
+// Notes that `store` is about to be made, having recorded any earlier one;
+// it is recorded as a step, with the value written, at the next step, at
+// the next instrumented point of the list's code (settleStore), or when the
+// operation ends.
+void noteStore(const Store& store);
+// Records the store noted, if any, now that it is made. `returned`: the
+// list's functions have all returned, so a write to a local is let go
+// unrecorded, its frame gone.
+void settleStore(bool returned = false);
+// Whether a store is noted and not yet recorded, and which. Read it here.
+extern bool storeNoted;
+const Store& notedStore();
+
 // The steps recorded so far, in order.
 const std::vector<Event>& recordedEvents();
 // Forgets them.
@@ -60,8 +93,8 @@ void forgetEvents();
 // or 0 without a place finder.
 std::uint32_t placeHere();
 
-// The places of `events`: a change of the pointers lies between the steps
-// around it.
+// The places of `events`: a change of the pointers whose write was not seen
+// lies between the steps around it.
 std::vector<Place> placesOf(const std::vector<Event>& events);
 
 // Names nodes: "[V]", or "[V#n]" where another node in play (alive, or

@@ -102,11 +102,12 @@ struct Snapshot {
 };
 
 // What one step did.
-enum class Change { kMade, kDeleted, kWritten, kRead, kPointers };
+enum class Change { kMade, kDeleted, kWritten, kRead, kPointers, kLocal };
 
 // The list after one shown step, and what that step did: to `node` for a
 // node made or deleted, or a link written or read (`field`); to the
-// pointers marked in `pointersChanged` (HEAD, TAIL, temp).
+// pointers marked in `pointersChanged` (HEAD, TAIL, temp); to the local
+// pointer `local` of the list's code.
 struct StepSnapshot {
     std::size_t index = 0;  // of the step, from 0
     Snapshot after;
@@ -114,6 +115,7 @@ struct StepSnapshot {
     std::uint32_t node = 0;
     Field field = Field::kNext;
     std::array<bool, 3> pointersChanged{};
+    std::string local;
 };
 
 // The list as it is now.

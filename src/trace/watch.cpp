@@ -197,7 +197,10 @@ Operation::~Operation() {
 }
 
 Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-static)
-    if (recording) notePointers();
+    if (recording) {
+        settleStore(true);
+        notePointers();
+    }
     watching = false;
     stopRecording();
     restoreOutput();
