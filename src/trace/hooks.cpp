@@ -69,7 +69,12 @@ bool usedAfterDelete(const Node& owner) {
 
 // --- What the links and values tell, while an operation is watched ---
 
+// Each hook first records the store the list's code made just before, if
+// one is noted (walk.cpp), while its function still runs: the hook may stop
+// the operation.
+
 void linkWritten(const Node& owner, Field field, const Node* target) {
+    if (storeNoted) settleStore();
     if (isNull(&owner)) {
         stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
     }
@@ -82,6 +87,7 @@ void linkWritten(const Node& owner, Field field, const Node* target) {
 }
 
 Node* linkRead(const Node& owner, Field field, Node* target) {
+    if (storeNoted) settleStore();
     if (isNull(&owner)) stopViaNull({Event::Kind::kRead, {}, field, {}, {}, {}}, "membaca");
     countRead();
     const bool onDeleted = usedAfterDelete(owner);
@@ -101,11 +107,13 @@ Node* linkRead(const Node& owner, Field field, Node* target) {
 }
 
 void valueRead(const void* value) {
+    if (storeNoted) settleStore();
     if (isNull(value)) stopWith("membaca data lewat pointer null");
     countRead();
 }
 
 void valueWritten(const void* value) {
+    if (storeNoted) settleStore();
     if (isNull(value)) stopWith("menulis data lewat pointer null");
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,8 +65,7 @@ void settleStore(bool returned) {
     if (!storeNoted) return;
     storeNoted = false;
     if (!recording || (returned && noted.local != nullptr)) return;
-    const Node* written = nullptr;
-    std::memcpy(&written, noted.address, sizeof written);
+    const Node* const written = *static_cast<const Node* const*>(noted.address);
     Event event{Event::Kind::kLocal, {}, {}, idOf(written), {}, {}};
     if (noted.local == nullptr) {
         // Any change of the others made out of sight comes first.

@@ -139,10 +139,11 @@ bool readValue(Reader& reader, std::uint64_t form, Value& value) {
         case 0x19:  // flag_present
             value.number = 1;
             return true;
-        case 0x08:  // string
+        case 0x08:  // string, up to its NUL
             value.block = reader.at();
             while (reader.more() && reader.fixed<std::uint8_t>() != 0) {
             }
+            value.size = static_cast<std::uint64_t>(reader.at() - value.block);
             return true;
         case 0x03:  // block2
         case 0x04:  // block4
@@ -163,11 +164,18 @@ bool readValue(Reader& reader, std::uint64_t form, Value& value) {
 
 std::string stringOf(std::uint64_t form, const Value& value,
                      const std::vector<unsigned char>& strings) {
-    if (form == 0x08) return reinterpret_cast<const char*>(value.block);
-    if (form != 0x0e || value.number >= strings.size()) return {};
-    const auto* begin = reinterpret_cast<const char*>(strings.data() + value.number);
-    const auto* const end = reinterpret_cast<const char*>(strings.data() + strings.size());
-    return std::string(begin, std::find(begin, end, '\0'));
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (form == 0x08 && value.block != nullptr) {
+        begin = reinterpret_cast<const char*>(value.block);
+        end = begin + value.size;
+    } else if (form == 0x0e && value.number < strings.size()) {
+        begin = reinterpret_cast<const char*>(strings.data() + value.number);
+        end = reinterpret_cast<const char*>(strings.data() + strings.size());
+    } else {
+        return {};
+    }
+    return {begin, std::find(begin, end, '\0')};
 }
 
 void keep(Entry& entry, std::uint64_t attribute, std::uint64_t form, const Value& value,

@@ -45,8 +45,9 @@ bool storerRunning(std::uintptr_t address, std::uintptr_t frame) {
 }
 
 // A store of a pointer's size about to be made at `address` by the list's
-// code at `code`, whose frame is `frame`.
-void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
+// code at `code`, whose frame is `frame`. Not inlined, so that the calls
+// that find nothing to do (no recording, nothing noted) stay small.
+[[gnu::noinline]] void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
     if (storeNoted) settleStore(!storerRunning(code, frame));
     if (!recording) return;
     const std::array<const void*, 3> globals = {&HEAD, &TAIL, &temp};
@@ -66,8 +67,8 @@ void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
     noteStore({address, placeHere(), 0, local, function, frame});
 }
 
-// Any other instrumented point: the store noted, if any, is made.
-void passing(std::uintptr_t code, std::uintptr_t frame) {
+// Any other instrumented point: the store noted is made.
+[[gnu::noinline]] void passing(std::uintptr_t code, std::uintptr_t frame) {
     if (storeNoted) settleStore(!storerRunning(code, frame));
 }
 
