@@ -30,10 +30,9 @@ std::int32_t valueOf(const NodeId& id) {
 constexpr std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
 
 // What Clang's -ftrivial-auto-var-init=pattern (the test builds') writes to
-// a local pointer before the code's own first write: the compiler's, not a
-// step.
-constexpr std::uintptr_t kLocalFillPattern =
-    sizeof(void*) == 8 ? 0xAAAAAAAAAAAAAAAAULL : 0xAAAAAAAAUL;
+// a local pointer before the code's own first write, 0xAA in every byte:
+// the compiler's, not a step.
+constexpr auto kLocalFillPattern = static_cast<std::uintptr_t>(0xAAAAAAAAAAAAAAAAULL);
 
 const char* const kOnDeleted = " (node sudah dihapus)";
 
