@@ -473,14 +473,21 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
             R"("head":)" + pointer(1, 1),
+            R"("locals":[{"name":"node","to":)" + pointer(2, 2) + R"(},{"name":"released","to":)" +
+                pointer(1, 1) + "}]",
             R"({"number":7,"text":"hapus node [2]","change":{"kind":"deleted","node":2},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null", "true,false,false") + "]",
             R"({"number":8,"text":"HEAD = /","change":{"kind":"pointers","pointers":["HEAD"]},)",
             R"({"number":9,"text":"TAIL = /","change":{"kind":"pointers","pointers":["TAIL"]},)",
+            // clear() has not returned: `released` still points at 2, deleted.
             R"({"number":10,"text":"temp = /","change":{"kind":"pointers","pointers":["temp"]},)"
-            R"("list":{"chain":[],"chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,)"
-            R"("tail":null,"temp":null,"undrawn":{},"circle":null},"place":)",
+            R"("list":{"chain":[],"chainLeftOut":0,"others":[)" +
+                node(1, 1, "2", "null", "null", "true,false,false") + "," +
+                node(2, 2, "null", "1", "null", "true,false,false") +
+                R"(],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
+                R"("locals":[{"name":"node","to":null},{"name":"released","to":)" +
+                pointer(2, 2) + "}],",
         }))
         << answer;
 #else

@@ -9,6 +9,7 @@
 
 #include "explorer/page.h"
 #include "trace/trace.h"
+#include "trace/variables.h"
 
 // The place of the list's code that is running now: the page's script
 // (Module.tempatKode, from code.js) reads the JavaScript stack, in which
@@ -17,6 +18,12 @@
 // NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
 EM_JS(std::uint32_t, tempatKode, (),
       { return Module['tempatKode'] ? Module['tempatKode'](new Error().stack) : 0; });
+
+// The line of the list's file at a place (a byte offset in the module), or
+// 0: Module.barisKode, from code.js, reads it from the line table.
+// NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
+EM_JS(std::uint32_t, barisKode, (std::uint32_t tempat),
+      { return Module['barisKode'] ? Module['barisKode'](tempat) : 0; });
 
 namespace {
 
@@ -29,9 +36,25 @@ extern "C" {
 
 // Runs one command line (UTF-8) and returns explorer::Page::run's answer.
 const char* jalankan(const char* line) {
-    trace::findPlacesWith(&tempatKode);  // each step is given its place in the list's code
+    trace::findPlacesWith(&tempatKode,
+                          &barisKode);  // each step is given its place in the list's code
     answer = page.run(line);
     return answer.c_str();
+}
+
+// Hands in one variable of a function of the list's file (`begin` to `end`,
+// byte offsets in the module): its name, its offset from the frame base,
+// its kind (0 a Node*, 1 a signed and 2 an unsigned integer, 3 a bool, 4
+// another) and size. The page's script calls it for each variable of the
+// table that the build made (sumber.mjs), before the first command.
+void kenalVariabel(std::uint32_t begin, std::uint32_t end, std::int32_t offset, std::int32_t kind,
+                   std::uint32_t size, const char* name) {
+    constexpr trace::VariableKind kKinds[] = {
+        trace::VariableKind::kNodePointer, trace::VariableKind::kSigned,
+        trace::VariableKind::kUnsigned, trace::VariableKind::kBool, trace::VariableKind::kOther};
+    const trace::VariableKind known =
+        kind >= 0 && kind < 5 ? kKinds[kind] : trace::VariableKind::kOther;
+    trace::addListVariable(begin, end, {name, offset, known, size});
 }
 
 // Returns the list as it is (explorer::Page::list).

@@ -439,11 +439,19 @@
             return {};
         },
         tempatKode: (tumpukan) => Kode.tempat(tumpukan, antrianSumber.tabel),
+        barisKode: (tempat) => Kode.baris(tempat, antrianSumber.tabel),
     }).then((m) => {
         modul = {
             jalankan: m.cwrap('jalankan', 'string', ['string']),
             antrian: m.cwrap('antrian', 'string', []),
         };
+        // The variables of the list's functions, for the steps of its own
+        // pointers.
+        const kenal = m.cwrap('kenalVariabel', null,
+                              ['number', 'number', 'number', 'number', 'number', 'string']);
+        for (const [awal, akhir, variabel] of antrianSumber.fungsi ?? []) {
+            for (const [nama, offset, jenis, ukuran] of variabel) kenal(awal, akhir, offset, jenis, ukuran, nama);
+        }
         gambarSekarang();
         perintah.disabled = false;
         perintah.placeholder = 'misalnya: kanan 40';

@@ -96,12 +96,19 @@ std::string json(const trace::Snapshot& list) {
         if (undrawn.size() > 1) undrawn += ",";
         undrawn += "\"" + std::to_string(number) + "\":" + quoted(name);
     }
+    // The list's own local pointers, only where a step has them.
+    std::string locals;
+    for (const auto& [name, pointer] : list.locals) {
+        locals += locals.empty() ? ",\"locals\":[" : ",";
+        locals += "{\"name\":" + quoted(name) + ",\"to\":" + json(pointer) + "}";
+    }
+    if (!locals.empty()) locals += "]";
     return "{\"chain\":" + json(list.chain) +
            ",\"chainLeftOut\":" + std::to_string(list.chainLeftOut) +
            ",\"others\":" + json(list.others) +
            ",\"othersLeftOut\":" + std::to_string(list.othersLeftOut) +
            ",\"head\":" + json(list.pointers[0]) + ",\"tail\":" + json(list.pointers[1]) +
-           ",\"temp\":" + json(list.pointers[2]) + ",\"undrawn\":" + undrawn + "}" +
+           ",\"temp\":" + json(list.pointers[2]) + locals + ",\"undrawn\":" + undrawn + "}" +
            ",\"circle\":" +
            (list.circleFrom == 0 ? std::string("null")
                                  : "{\"from\":" + std::to_string(list.circleFrom) +

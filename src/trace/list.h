@@ -32,17 +32,6 @@
 
 struct Node;
 
-// The members of the traced Node's parts below are the recorder's, not the
-// list's code: Clang's instrumentation of the list's file, which calls the
-// recorder at each store and basic block of it (trace/walk.cpp), leaves
-// them out. They are called at every use of a link or value, and the
-// recorder hears of those from them directly.
-#ifdef __clang__
-#define ANTRIAN_NOT_INSTRUMENTED __attribute__((no_sanitize("coverage")))
-#else
-#define ANTRIAN_NOT_INSTRUMENTED
-#endif
-
 namespace trace {
 
 enum class Field { kNext, kPrev };
@@ -68,39 +57,36 @@ public:
     // written after `new Node`, null after `new Node()` or a missing
     // initializer (`new Node{v}`), as C++ leaves a pointer each way.
     Link() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor): `Node{v, p, q}`
-    ANTRIAN_NOT_INSTRUMENTED Link(Node* target) : target_(target) {}
+    Link(Node* target) : target_(target) {}  // NOLINT(google-explicit-constructor): `Node{v, p, q}`
     Link(const Link&) = delete;
     ~Link() = default;
 
-    ANTRIAN_NOT_INSTRUMENTED Link& operator=(Node* target) {
+    Link& operator=(Node* target) {
         if (watching) linkWritten(owner(), F, target);
         target_ = target;
         return *this;
     }
     // Reads `other`, then writes this link, as `a->next = b->next` does with
     // plain pointers; the same link on both sides is read and written back.
-    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
-    ANTRIAN_NOT_INSTRUMENTED Link& operator=(const Link& other) {
+    Link& operator=(const Link& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         return *this = static_cast<Node*>(other);
     }
     Link(Link&&) = delete;
     Link& operator=(Link&&) = delete;
 
-    // NOLINTNEXTLINE(google-explicit-constructor): it stands for a Node*
-    ANTRIAN_NOT_INSTRUMENTED operator Node*() const {
+    operator Node*() const {  // NOLINT(google-explicit-constructor): it stands for a Node*
         return watching ? linkRead(owner(), F, target_) : target_;
     }
-    ANTRIAN_NOT_INSTRUMENTED Node* operator->() const { return static_cast<Node*>(*this); }
+    Node* operator->() const { return static_cast<Node*>(*this); }
 
     // The node linked to, without telling the recorder: for what observes
     // the list (the drawing, the recorder), not for the list's own code.
-    [[nodiscard]] ANTRIAN_NOT_INSTRUMENTED Node* peek() const { return target_; }
+    [[nodiscard]] Node* peek() const { return target_; }
 
 private:
     // The node this link belongs to. Found from the link's own address, so
     // that a link takes no more room than a pointer.
-    [[nodiscard]] ANTRIAN_NOT_INSTRUMENTED const Node& owner() const;
+    [[nodiscard]] const Node& owner() const;
 
     Node* target_;  // no initializer: see Link()
 };
@@ -110,22 +96,20 @@ private:
 class Value {
 public:
     Value() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor)
-    ANTRIAN_NOT_INSTRUMENTED Value(std::int32_t value) : value_(value) {}
+    Value(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
 
-    ANTRIAN_NOT_INSTRUMENTED Value& operator=(std::int32_t value) {
+    Value& operator=(std::int32_t value) {
         if (watching) valueWritten(this);
         value_ = value;
         return *this;
     }
-    // NOLINTNEXTLINE(google-explicit-constructor)
-    ANTRIAN_NOT_INSTRUMENTED operator std::int32_t() const {
+    operator std::int32_t() const {  // NOLINT(google-explicit-constructor)
         if (watching) valueRead(this);
         return value_;
     }
 
     // The value, without counting a read.
-    [[nodiscard]] ANTRIAN_NOT_INSTRUMENTED std::int32_t peek() const { return value_; }
+    [[nodiscard]] std::int32_t peek() const { return value_; }
 
 private:
     std::int32_t value_;  // no initializer, as a plain int
@@ -165,7 +149,7 @@ struct Node {
 };
 
 template <trace::Field F>
-ANTRIAN_NOT_INSTRUMENTED const Node& trace::Link<F>::owner() const {
+const Node& trace::Link<F>::owner() const {
     const std::size_t offset = F == Field::kNext ? offsetof(Node, next) : offsetof(Node, prev);
     return *reinterpret_cast<const Node*>(reinterpret_cast<const char*>(this) - offset);
 }

@@ -39,6 +39,8 @@ struct LiveGraph {
     static Id head() { return HEAD; }
     static Id tail() { return TAIL; }
     static Id temp() { return ::temp; }
+    // The list's locals are seen only in a recording's steps.
+    static std::vector<std::pair<std::string, Id>> locals() { return {}; }
     static std::size_t aliveCount() { return trace::aliveCount(); }
     template <typename Visit>
     static void forEachAlive(Visit visit) {
@@ -69,6 +71,7 @@ struct ModelGraph {
     const std::map<std::uint32_t, ModelNode>& nodes;  // by number: in the order made
     const std::unordered_map<std::uint32_t, std::int32_t>& values;
     const std::array<std::uint32_t, 3>& pointers;
+    const std::vector<std::pair<std::string, std::uint32_t>>& localsNow;
     const std::size_t& nodesAlive;
 
     [[nodiscard]] bool alive(Id id) const {
@@ -89,6 +92,9 @@ struct ModelGraph {
     [[nodiscard]] Id head() const { return pointers[0]; }
     [[nodiscard]] Id tail() const { return pointers[1]; }
     [[nodiscard]] Id temp() const { return pointers[2]; }
+    [[nodiscard]] const std::vector<std::pair<std::string, Id>>& locals() const {
+        return localsNow;
+    }
     [[nodiscard]] std::size_t aliveCount() const { return nodesAlive; }
     template <typename Visit>
     void forEachAlive(Visit visit) const {
@@ -124,6 +130,7 @@ public:
           name_(name),
           moment_(moment),
           pointed_{graph.head(), graph.tail(), graph.temp()},
+          locals_(graph.locals()),
           deletedDrawn_(highestNumber() + 1),
           inChain_(highestNumber() + 1) {}
 
@@ -169,6 +176,7 @@ private:
             }
         };
         for (const Id id : pointed_) note(id);
+        for (const auto& local : locals_) note(local.second);
         graph_.forEachAlive([&](Id id) {
             note(graph_.next(id));
             note(graph_.prev(id));
@@ -289,6 +297,10 @@ private:
             const auto at = place.find(num(id));
             if (at != place.end()) reach(at->second);
         }
+        for (const auto& local : locals_) {
+            const auto at = place.find(num(local.second));
+            if (at != place.end()) reach(at->second);
+        }
         const auto linksOf = [&](Id id) {
             const auto from = place.find(num(id));
             for (const Id target : {graph_.next(id), graph_.prev(id)}) {
@@ -326,16 +338,15 @@ private:
                 undrawn[num(id)] = name_(num(id), graph_.value(id));
             }
         };
-        for (std::size_t p = 0; p < pointed_.size(); ++p) {
-            const Id id = pointed_[p];
-            if (num(id) == 0) continue;
-            if (!known(id)) {
-                shot_.pointers[p] = {kNotANode, 0, "?"};
-                continue;
-            }
-            shot_.pointers[p] = {num(id), graph_.value(id), name_(num(id), graph_.value(id))};
+        const auto pointerAt = [&](Id id) -> PointerSnapshot {
+            if (num(id) == 0) return {};
+            if (!known(id)) return {kNotANode, 0, "?"};
             noteUndrawn(id);
-        }
+            return {num(id), graph_.value(id), name_(num(id), graph_.value(id))};
+        };
+        for (std::size_t p = 0; p < pointed_.size(); ++p)
+            shot_.pointers[p] = pointerAt(pointed_[p]);
+        for (const auto& [name, id] : locals_) shot_.locals.emplace_back(name, pointerAt(id));
         const auto noteLinks = [&](Id id) {
             if (!graph_.alive(id) || shown.count(num(id)) == 0) return;
             noteUndrawn(graph_.next(id));
@@ -349,9 +360,10 @@ private:
     const Graph& graph_;
     const Names& name_;
     const Moment& moment_;
-    const std::array<Id, 3> pointed_;  // HEAD, TAIL, temp
-    std::vector<char> deletedDrawn_;   // by number
-    std::vector<char> inChain_;        // by number
+    const std::array<Id, 3> pointed_;                 // HEAD, TAIL, temp
+    std::vector<std::pair<std::string, Id>> locals_;  // the list's locals, by name
+    std::vector<char> deletedDrawn_;                  // by number
+    std::vector<char> inChain_;                       // by number
     std::vector<std::pair<Id, std::uint32_t>>
         kept_;  // of the chain: a node, and the number before it
     std::size_t aliveInChain_ = 0;
@@ -369,12 +381,45 @@ Snapshot snapshotOf(const Graph& graph, const Names& name, const Moment& moment)
 struct Model {
     std::map<std::uint32_t, ModelNode> nodes;
     std::array<std::uint32_t, 3> pointers{};
+    // The list's locals that point at nodes, as their functions run: where
+    // each points, its frame, and its name as the drawing shows it.
+    struct Local {
+        const Variable* variable;
+        std::uintptr_t frame;
+        std::uint32_t target;
+    };
+    std::vector<Local> locals;
+    std::vector<std::pair<std::string, std::uint32_t>> localsNow;  // by name, for the graph
     std::size_t nodesAlive = 0;
     // Nodes made during the recording that nothing has pointed at yet.
     std::unordered_set<std::uint32_t> fresh;
 
     // Applies `event` to the model, and says in `step` what it changed.
     void apply(const Event& event, StepSnapshot& step) {
+        applyToNodes(event, step);
+        // A local is gone once its function has returned: a step in a frame
+        // above its own (see codeFrame).
+        const std::uintptr_t frame = event.frame;
+        locals.erase(std::remove_if(locals.begin(), locals.end(),
+                                    [&](const Local& local) { return local.frame < frame; }),
+                     locals.end());
+        if (event.kind == Event::Kind::kLocal) {
+            const auto same = std::find_if(locals.begin(), locals.end(), [&](const Local& local) {
+                return local.frame == frame && local.variable == event.local;
+            });
+            if (same != locals.end()) {
+                same->target = event.target.number;
+            } else {
+                locals.push_back({event.local, frame, event.target.number});
+            }
+            fresh.erase(event.target.number);
+        }
+        localsNow.clear();
+        for (const Local& local : locals)
+            localsNow.emplace_back(localName(*local.variable), local.target);
+    }
+
+    void applyToNodes(const Event& event, StepSnapshot& step) {
         step.node = event.node.number;
         step.field = event.field;
         switch (event.kind) {
@@ -445,9 +490,9 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events, const Names& 
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
     LiveGraph::forEachDeleted(
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
-    Model model{startNodes, startPointers, 0, {}};
+    Model model{startNodes, startPointers, {}, {}, 0, {}};
     for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
-    const ModelGraph graph{model.nodes, values, model.pointers, model.nodesAlive};
+    const ModelGraph graph{model.nodes, values, model.pointers, model.localsNow, model.nodesAlive};
 
     std::vector<StepSnapshot> snapshots;
     for (std::size_t i = 0; i < events.size(); ++i) {

@@ -13,6 +13,7 @@ namespace trace {
 
 bool recording = false;
 bool storeNoted = false;
+std::uintptr_t codeFrame = 0;
 
 namespace {
 
@@ -21,6 +22,12 @@ std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 Store noted;                                // the store noted, while storeNoted
 
 PlaceFinder placeFinder = nullptr;
+PlaceLine placeLine = nullptr;
+
+// Whether two places are on one line of the list's code.
+bool onOneLine(std::uint32_t a, std::uint32_t b) {
+    return placeLine != nullptr ? placeLine(a) == placeLine(b) : a == b;
+}
 
 // The value of a node named by an event: from its memory, alive or held.
 std::int32_t valueOf(const NodeId& id) {
@@ -43,6 +50,7 @@ void startRecording() {
     recorded.clear();
     pointersSeen = pointersNow();
     storeNoted = false;
+    codeFrame = 0;
 }
 
 void stopRecording() {
@@ -73,6 +81,7 @@ void settleStore(bool returned) {
         event.kind = Event::Kind::kPointers;
         event.changed[noted.pointer] = true;
         event.pointers[noted.pointer] = idOf(written);
+        event.frame = noted.frame;
     } else {
         if (reinterpret_cast<std::uintptr_t>(written) == kLocalFillPattern) return;
         notePointers();
@@ -84,8 +93,8 @@ void settleStore(bool returned) {
     // is written, is the same step.
     if (!recorded.empty()) {
         const Event& read = recorded.back();
-        if (read.kind == Event::Kind::kRead && read.place == event.place && !read.viaNull &&
-            !read.unwritten && !read.onDeleted && read.target.node == written) {
+        if (read.kind == Event::Kind::kRead && onOneLine(read.place, event.place) &&
+            !read.viaNull && !read.unwritten && !read.onDeleted && read.target.node == written) {
             event.fromLink = true;
             event.node = read.node;
             event.field = read.field;
@@ -104,6 +113,7 @@ void notePointers() {
         event.pointers[i] = idOf(now[i]);
     }
     pointersSeen = now;
+    event.frame = codeFrame;
     recorded.push_back(event);
 }
 
@@ -111,6 +121,7 @@ void note(Event event) {
     settleStore();
     notePointers();
     if (event.place == 0) event.place = placeHere();
+    if (event.frame == 0) event.frame = codeFrame;
     recorded.push_back(event);
 }
 
@@ -122,8 +133,9 @@ void forgetEvents() {
     recorded.clear();
 }
 
-void findPlacesWith(PlaceFinder finder) {
+void findPlacesWith(PlaceFinder finder, PlaceLine line) {
     placeFinder = finder;
+    placeLine = line;
 }
 
 std::uint32_t placeHere() {
@@ -174,6 +186,12 @@ const char* fieldName(Field field) {
 
 const char* pointerName(std::size_t pointer) {
     return kPointerNames.at(pointer);
+}
+
+std::string localName(const Variable& local) {
+    const bool likeGlobal =
+        std::find(kPointerNames.begin(), kPointerNames.end(), local.name) != kPointerNames.end();
+    return likeGlobal ? local.name + " (lokal)" : local.name;
 }
 
 std::string describe(const Event& event, const Names& name) {

@@ -39,7 +39,9 @@ struct Event {
     // seen (see noteStore); 0 if not known.
     std::uint32_t place = 0;
     const Variable* local = nullptr;  // kLocal: the local pointer written
-    std::uintptr_t frame = 0;         // kLocal: the frame of its function
+    // The frame of the list's function that was running (kLocal: the
+    // local's), where the build sees it (see codeFrame), or 0.
+    std::uintptr_t frame = 0;
 };
 
 // A write that the list's code is about to make, seen by the compiler's
@@ -51,7 +53,7 @@ struct Store {
     std::size_t pointer = 0;             // when `local` is null
     const Variable* local = nullptr;     // the local written, or null
     const Function* function = nullptr;  // the local's function
-    std::uintptr_t frame = 0;            // the frame of its function
+    std::uintptr_t frame = 0;            // the frame of the function storing
 };
 
 // Whether steps are being recorded now. Read it here; startRecording and
@@ -80,6 +82,11 @@ void noteStore(const Store& store);
 // list's functions have all returned, so a write to a local is let go
 // unrecorded, its frame gone.
 void settleStore(bool returned = false);
+// The frame of the list's function that ran the last instrumented point of
+// its code (walk.cpp), or 0; a frame deeper in the stack is a lower number.
+// Each step recorded is given it.
+extern std::uintptr_t codeFrame;
+
 // Whether a store is noted and not yet recorded, and which. Read it here.
 extern bool storeNoted;
 const Store& notedStore();
@@ -115,6 +122,9 @@ private:
 const char* fieldName(Field field);
 // "HEAD", "TAIL", "temp", by their index in pointersNow().
 const char* pointerName(std::size_t pointer);
+// A local pointer's name as the steps give it: its own, or "temp (lokal)"
+// for one named like a global.
+std::string localName(const Variable& local);
 
 // The words of one step: see Trace::steps.
 std::string describe(const Event& event, const Names& name);

@@ -91,6 +91,11 @@ struct Snapshot {
     std::vector<NodeSnapshot> others;
     std::size_t othersLeftOut = 0;
     std::array<PointerSnapshot, 3> pointers;  // HEAD, TAIL, temp
+    // During an operation, where the build sees them (a Clang build): the
+    // local pointers of the list's functions that are running, each from
+    // its first write, by name ("last", or "temp (lokal)" for one named like
+    // a global), in the order first written.
+    std::vector<std::pair<std::string, PointerSnapshot>> locals;
     // Where the chain's last node's next leads back to a node of the chain,
     // which it does only when the links run in a circle: the numbers of the
     // two nodes, or 0.
@@ -137,9 +142,12 @@ struct Place {
 
 // Gives the place of the list's code that is running now, or 0.
 using PlaceFinder = std::uint32_t (*)();
-// Asks `finder` for the place of each step recorded from now on. Without a
-// finder (null), steps have no place.
-void findPlacesWith(PlaceFinder finder);
+// Gives the line of a place, where places are not lines themselves.
+using PlaceLine = std::uint32_t (*)(std::uint32_t place);
+// Asks `finder` for the place of each step recorded from now on, and
+// `line`, if given, for the line of a place. Without a finder (null), steps
+// have no place.
+void findPlacesWith(PlaceFinder finder, PlaceLine line = nullptr);
 
 // What one operation did, in words.
 struct Trace {

@@ -7,15 +7,22 @@
 
 #include "trace/variables.h"
 
-#ifdef ANTRIAN_CONSOLE_LINES
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace trace {
+// The functions of the list's file, by address: read, or handed in.
+const std::vector<Function>& listFunctions();
+}  // namespace trace
+
+#ifdef ANTRIAN_CONSOLE_LINES
 
 #include "trace/dwarf.h"
 #include "trace/lines.h"
@@ -57,7 +64,7 @@ struct Abbreviation {
     bool children = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> attributes;  // attribute, form
 };
-using Abbreviations = std::unordered_map<std::uint64_t, Abbreviation>;
+using Abbreviations = std::map<std::uint64_t, Abbreviation>;
 
 Abbreviations abbreviationsAt(const std::vector<unsigned char>& section, std::uint64_t offset) {
     Abbreviations table;
@@ -66,7 +73,7 @@ Abbreviations abbreviationsAt(const std::vector<unsigned char>& section, std::ui
     while (reader.more()) {
         const std::uint64_t code = reader.unsignedLeb();
         if (code == 0) break;
-        Abbreviation& abbreviation = table[code];
+        Abbreviation abbreviation;
         abbreviation.tag = reader.unsignedLeb();
         abbreviation.children = reader.fixed<std::uint8_t>() != 0;
         for (;;) {
@@ -75,6 +82,7 @@ Abbreviations abbreviationsAt(const std::vector<unsigned char>& section, std::ui
             if (!reader.good() || (attribute == 0 && form == 0)) break;
             abbreviation.attributes.emplace_back(attribute, form);
         }
+        table.emplace(code, std::move(abbreviation));
     }
     return table;
 }
@@ -347,8 +355,44 @@ std::vector<Function> readFunctions() {
 
 }  // namespace
 
-const Function* functionAt(std::uintptr_t address) {
+const std::vector<Function>& listFunctions() {
     static const std::vector<Function> functions = readFunctions();
+    return functions;
+}
+
+void addListVariable(std::uintptr_t /*begin*/, std::uintptr_t /*end*/, Variable /*variable*/) {}
+
+}  // namespace trace
+
+#else
+
+namespace trace {
+
+namespace {
+
+std::vector<Function> handedIn;  // by address
+
+}  // namespace
+
+const std::vector<Function>& listFunctions() {
+    return handedIn;
+}
+
+void addListVariable(std::uintptr_t begin, std::uintptr_t end, Variable variable) {
+    auto at = std::lower_bound(handedIn.begin(), handedIn.end(), begin,
+                               [](const Function& f, std::uintptr_t b) { return f.begin < b; });
+    if (at == handedIn.end() || at->begin != begin) at = handedIn.insert(at, {begin, end, {}, {}});
+    at->variables.push_back(std::move(variable));
+}
+
+}  // namespace trace
+
+#endif
+
+namespace trace {
+
+const Function* functionAt(std::uintptr_t address) {
+    const std::vector<Function>& functions = listFunctions();
     const auto after =
         std::upper_bound(functions.begin(), functions.end(), address,
                          [](std::uintptr_t a, const Function& f) { return a < f.begin; });
@@ -365,19 +409,3 @@ const Variable* variableAt(const Function& function, std::int64_t offset) {
 }
 
 }  // namespace trace
-
-#else
-
-namespace trace {
-
-const Function* functionAt(std::uintptr_t /*address*/) {
-    return nullptr;
-}
-
-const Variable* variableAt(const Function& /*function*/, std::int64_t /*offset*/) {
-    return nullptr;
-}
-
-}  // namespace trace
-
-#endif

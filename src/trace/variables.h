@@ -1,8 +1,8 @@
 // The local variables and parameters of the list's own functions, where
-// the build can tell (a Clang build on 64-bit Linux: see walk.h): their
-// names, types and places in their function's stack frame, as the DWARF
-// that the build gives the list's file describes them, read from the
-// program itself.
+// the build can tell (see walk.cpp): their names, types and places in their
+// function's stack frame, as the DWARF that the build gives the list's file
+// describes them. Natively they are read from the program itself; the page
+// hands them in (addListVariable).
 #ifndef ANTRIAN_TRACE_VARIABLES_H
 #define ANTRIAN_TRACE_VARIABLES_H
 
@@ -23,8 +23,9 @@ struct Variable {
 };
 
 // A function of the list's file: its code, from `begin` up to `end`
-// (addresses in the program as loaded), and its variables, parameters
-// first, in the order the source declares them.
+// (addresses in the program as loaded; in the page, byte offsets in the
+// module), and its variables, parameters first, in the order the source
+// declares them.
 struct Function {
     std::uintptr_t begin = 0;
     std::uintptr_t end = 0;
@@ -38,6 +39,12 @@ const Function* functionAt(std::uintptr_t address);
 
 // The variable of `function` at `offset` from its frame base, or null.
 const Variable* variableAt(const Function& function, std::int64_t offset);
+
+// Adds `variable` to the function of the list's file whose code is from
+// `begin` to `end`: how the page, which reads the module's DWARF when it is
+// built (web/sumber.mjs), hands them in, all before its first command.
+// Elsewhere, not needed.
+void addListVariable(std::uintptr_t begin, std::uintptr_t end, Variable variable);
 
 }  // namespace trace
 

@@ -10,11 +10,16 @@
 // sees.
 //
 // A local is found by its place in its function's frame: the compiler calls
-// these functions straight from the list's function, whose frame base (an
-// unoptimised build keeps it in the frame pointer) is the one saved by the
-// call's own frame, and the DWARF of the list's file gives each local's
-// offset from it (variables.h). Only where the build can read that DWARF
-// (ANTRIAN_WALK: Clang on 64-bit Linux).
+// these functions straight from the list's function, whose frame base is
+// known here, and the DWARF of the list's file gives each local's offset
+// from it (variables.h). Natively (Clang on 64-bit Linux), the frame base is
+// the frame pointer that the call saved (an unoptimised build keeps one),
+// and the function is the one whose code holds the call's return address.
+// In the page (WebAssembly), it is the stack pointer, which these calls,
+// keeping no frame of their own, see as their caller left it; WebAssembly
+// has no return address, so the function is found from the place of the
+// code (placeHere), only for a store into the stack. Only where the build
+// defines ANTRIAN_WALK.
 
 #ifdef ANTRIAN_WALK
 
@@ -25,85 +30,104 @@
 #include "trace/steps.h"
 #include "trace/variables.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/stack.h>
+
+// The code that called: not known (see above).
+#define ANTRIAN_CALLER() \
+    std::uintptr_t {     \
+        0                \
+    }
+// The frame base of the function that called.
+#define ANTRIAN_CALLERS_FRAME() emscripten_stack_get_current()
+#else
+#define ANTRIAN_CALLER() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
+// The frame pointer that the call saved. NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
+#define ANTRIAN_CALLERS_FRAME() (*static_cast<const std::uintptr_t*>(__builtin_frame_address(0)))
+#endif
+
 namespace trace {
 namespace {
 
-// The frame base of the function that called the one this is inlined into:
-// the frame pointer its call saved.
-#define ANTRIAN_CALLERS_FRAME() \
-    (*static_cast<const std::uintptr_t*>(__builtin_frame_address(0)))  // NOLINT
+// How far from its frame base a local can lie: further, a store is not to
+// one.
+constexpr std::int64_t kFrameReach = 4096;
 
 // Whether the function that made the store noted is still running, seen
-// from a call made by the list's code at `address` with frame `frame`: it
-// is that function, or one it called (a deeper frame). Otherwise it has
-// returned, and its frame is gone.
-bool storerRunning(std::uintptr_t address, std::uintptr_t frame) {
+// from a call made by the list's code at `code` (0: not known) with frame
+// `frame`: it is that function, or one it called (a deeper frame).
+// Otherwise it has returned, and its frame is gone.
+bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
     const Store& store = notedStore();
     if (store.local == nullptr) return true;
     if (frame != store.frame) return frame < store.frame;
-    return address >= store.function->begin && address < store.function->end;
+    return code == 0 || (code >= store.function->begin && code < store.function->end);
 }
 
-// A store of a pointer's size about to be made at `address` by the list's
-// code at `code`, whose frame is `frame`. Not inlined, so that the calls
-// that find nothing to do (no recording, nothing noted) stay small.
-[[gnu::noinline]] void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
+// Any instrumented point of the list's code, at `code` with frame `frame`:
+// the store noted is made, and the steps from here on are taken in that
+// frame.
+[[gnu::noinline]] void passing(std::uintptr_t code, std::uintptr_t frame) {
     if (storeNoted) settleStore(!storerRunning(code, frame));
+    if (recording) codeFrame = frame;
+}
+
+// A store of a pointer's size about to be made at `address`. Not inlined,
+// so that the calls that find nothing to do stay small.
+[[gnu::noinline]] void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
+    passing(code, frame);
     if (!recording) return;
     const std::array<const void*, 3> globals = {&HEAD, &TAIL, &temp};
     for (std::size_t p = 0; p < globals.size(); ++p) {
         if (address == globals[p]) {
-            noteStore({address, placeHere(), p, nullptr, nullptr, 0});
+            noteStore({address, placeHere(), p, nullptr, nullptr, frame});
             return;
         }
     }
-    const Function* const function = functionAt(code);
-    if (function == nullptr) return;
     const std::int64_t offset =
         static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(address)) -
         static_cast<std::int64_t>(frame);
+    if (offset < -kFrameReach || offset > kFrameReach) return;
+    std::uint32_t place = 0;
+    if (code == 0) code = place = placeHere();
+    const Function* const function = functionAt(code);
+    if (function == nullptr) return;
     const Variable* const local = variableAt(*function, offset);
     if (local == nullptr || local->kind != VariableKind::kNodePointer) return;
-    noteStore({address, placeHere(), 0, local, function, frame});
-}
-
-// Any other instrumented point: the store noted is made.
-[[gnu::noinline]] void passing(std::uintptr_t code, std::uintptr_t frame) {
-    if (storeNoted) settleStore(!storerRunning(code, frame));
+    if (place == 0) place = placeHere();
+    noteStore({address, place, 0, local, function, frame});
 }
 
 }  // namespace
 }  // namespace trace
 
-// The functions the compiler calls. Each reads its own return address and
-// its caller's frame first, before anything else it does.
+// The functions the compiler calls. Each reads where it was called from
+// first, before anything else it does.
 extern "C" {
 
 void __sanitizer_cov_trace_pc_guard_init(std::uint32_t* /*start*/, std::uint32_t* /*stop*/) {}
 
 void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
-    if (!trace::storeNoted) return;
-    trace::passing(reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)),
-                   ANTRIAN_CALLERS_FRAME());
-}
-
-void __sanitizer_cov_store8(void* address) {
     if (!trace::storeNoted && !trace::recording) return;
-    trace::storing(address, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)),
-                   ANTRIAN_CALLERS_FRAME());
+    trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 }
 
-// Stores of other sizes: no pointer, but the store noted is made.
-#define ANTRIAN_PASSING_STORE(size)                                                   \
-    void __sanitizer_cov_store##size(void* /*address*/) {                             \
-        if (!trace::storeNoted) return;                                               \
-        trace::passing(reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), \
-                       ANTRIAN_CALLERS_FRAME());                                      \
+// A store of a pointer's size, and the others: no pointer, but a point at
+// which the store noted is made.
+#define ANTRIAN_STORE(size)                                                     \
+    void __sanitizer_cov_store##size(void* address) {                           \
+        if (!trace::storeNoted && !trace::recording) return;                    \
+        if (size == sizeof(void*)) {                                            \
+            trace::storing(address, ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME()); \
+        } else {                                                                \
+            trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());          \
+        }                                                                       \
     }
-ANTRIAN_PASSING_STORE(1)
-ANTRIAN_PASSING_STORE(2)
-ANTRIAN_PASSING_STORE(4)
-ANTRIAN_PASSING_STORE(16)
+ANTRIAN_STORE(1)
+ANTRIAN_STORE(2)
+ANTRIAN_STORE(4)
+ANTRIAN_STORE(8)
+ANTRIAN_STORE(16)
 
 }  // extern "C"
 
