@@ -468,7 +468,8 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
         {
             R"({"number":1,"text":"node = [1]","change":{"kind":"local","name":"node"},)",
             R"({"number":2,"text":"released = [1]","change":{"kind":"local","name":"released"},)",
-            R"({"number":3,"text":"node = [1].next -> [2]","change":{"kind":"local","name":"node"},)",
+            R"({"number":3,"text":"node = [1].next -> [2]","change":{"kind":"local","name":"node",)"
+            R"("read":{"node":1,"field":"next"}},)",
             R"({"number":4,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",

@@ -155,7 +155,10 @@ const tataLetak = (() => {
 
         // The pointers: on the box they point to, or, null or not drawn, on
         // a line of their own at the top.
-        const penunjuk = [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp]];
+        // The list's own local pointers, where the step has them, after the
+        // three, in the order first written.
+        const penunjuk = [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp],
+            ...(daftar.locals ?? []).map((l) => [l.name, l.to])];
         const tumpukan = new Map();  // number -> the names of the pointers on it, in order
         const lepas = [];
         const digambar = (nomor) => diRantai.has(nomor) || ditempatkan.has(nomor) ||
@@ -297,7 +300,8 @@ const tataLetak = (() => {
                     dari: n.name, medan, ke: namaDari(keNomor),
                     beda: medan === 'prev' && n.prevMismatch,
                     berubah: (berubah.kind === 'written') && berubah.node === n.number && berubah.field === medan,
-                    dibaca: (berubah.kind === 'read') && berubah.node === n.number && berubah.field === medan,
+                    dibaca: ((berubah.kind === 'read') && berubah.node === n.number && berubah.field === medan) ||
+                        (berubah.read?.node === n.number && berubah.read.field === medan),
                 };
                 Object.assign(tautan, rute(item, medan, keNomor, tujuan));
                 hasil.tautan.push(tautan);
@@ -420,7 +424,8 @@ const tataLetak = (() => {
             });
         }
         for (const p of hasil.penunjuk) {
-            p.berubah = berubah.kind === 'pointers' && berubah.pointers.includes(p.nama);
+            p.berubah = (berubah.kind === 'pointers' && berubah.pointers.includes(p.nama)) ||
+                (berubah.kind === 'local' && berubah.name === p.nama);
         }
 
         // The size: every shape inside, with a margin.

@@ -306,6 +306,10 @@
                 const p = {HEAD: daftar.head, TAIL: daftar.tail, temp: daftar.temp};
                 teks = perubahan.pointers.map((x) => `${x} kini menunjuk ${ke(p[x])}`).join(', ') + '. ';
             }
+            if (perubahan.kind === 'local') {
+                const l = (daftar.locals ?? []).find((x) => x.name === perubahan.name);
+                teks = `${perubahan.name} kini menunjuk ${l ? ke(l.to) : '?'}. `;
+            }
         }
         if (daftar.chain.length === 0) {
             teks += 'Antrian kosong.';
@@ -314,7 +318,8 @@
             if (daftar.chainLeftOut > 0) nilai.splice(6, 0, `… ${daftar.chainLeftOut} node …`);
             teks += `Dari HEAD: ${nilai.join(', ')}.`;
         }
-        teks += ` HEAD ${ke(daftar.head)}, TAIL ${ke(daftar.tail)}, temp ${ke(daftar.temp)}.`;
+        teks += ` HEAD ${ke(daftar.head)}, TAIL ${ke(daftar.tail)}, temp ${ke(daftar.temp)}` +
+            (daftar.locals ?? []).map((l) => `, ${l.name} ${ke(l.to)}`).join('') + '.';
         const lain = daftar.others.filter((n) => !n.lost).map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
         const hilang = daftar.others.filter((n) => n.lost).map((n) => n.name);
         if (daftar.circle) {

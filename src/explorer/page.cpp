@@ -116,6 +116,14 @@ std::string json(const trace::Snapshot& list) {
            "}";
 }
 
+// The link that a change of a pointer or local read, if it did:
+// ,"read":{"node":1,"field":"next"}.
+std::string read(const trace::StepSnapshot& step) {
+    if (!step.fromLink) return "";
+    const char* const field = step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
+    return R"(,"read":{"node":)" + std::to_string(step.node) + R"(,"field":)" + field + "}";
+}
+
 // What a step did, for the drawing to mark.
 std::string change(const trace::StepSnapshot& step) {
     const char* const field = step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
@@ -131,7 +139,7 @@ std::string change(const trace::StepSnapshot& step) {
             return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
                    field + "}";
         case trace::Change::kLocal:
-            return R"({"kind":"local","name":)" + quoted(step.local) + "}";
+            return R"({"kind":"local","name":)" + quoted(step.local) + read(step) + "}";
         case trace::Change::kPointers:
             break;
     }
@@ -142,7 +150,7 @@ std::string change(const trace::StepSnapshot& step) {
         if (!pointers.empty()) pointers += ",";
         pointers += std::string("\"") + kPointerNames[p] + "\"";
     }
-    return R"({"kind":"pointers","pointers":[)" + pointers + "]}";
+    return R"({"kind":"pointers","pointers":[)" + pointers + "]" + read(step) + "}";
 }
 
 std::string strings(const std::vector<std::string>& texts) {
@@ -164,6 +172,18 @@ std::string json(const trace::Place& place) {
            ",\"before\":" + json(place.before) + "}";
 }
 
+// The other locals at a step, only where a step has them:
+// ,"variables":[{"name":"langkah","value":"2","changed":true}].
+std::string variables(const trace::StepSnapshot& step) {
+    std::string array;
+    for (const auto& variable : step.variables) {
+        array += array.empty() ? ",\"variables\":[" : ",";
+        array += "{\"name\":" + quoted(variable.name) + ",\"value\":" + quoted(variable.value) +
+                 ",\"changed\":" + boolean(variable.changed) + "}";
+    }
+    return array.empty() ? array : array + "]";
+}
+
 std::string json(const trace::Trace& trace) {
     std::string steps = "[";
     for (const trace::StepSnapshot& step : trace.snapshots) {
@@ -171,7 +191,7 @@ std::string json(const trace::Trace& trace) {
         steps += "{\"number\":" + std::to_string(step.index + 1) +
                  ",\"text\":" + quoted(trace.steps[step.index]) + ",\"change\":" + change(step) +
                  ",\"list\":" + json(step.after) + ",\"place\":" + json(trace.places[step.index]) +
-                 "}";
+                 variables(step) + "}";
     }
     return "{\"count\":" + std::to_string(trace.steps.size()) + ",\"steps\":" + steps +
            "],\"lost\":" + strings(trace.lostNodes) + "}";

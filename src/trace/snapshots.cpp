@@ -390,6 +390,27 @@ struct Model {
     };
     std::vector<Local> locals;
     std::vector<std::pair<std::string, std::uint32_t>> localsNow;  // by name, for the graph
+    // The other locals written, as their functions run: a count, a flag.
+    struct Value {
+        const Variable* variable;
+        std::uintptr_t frame;
+        std::string value;
+        bool changed;  // at the step being replayed
+    };
+    std::vector<Value> values;
+
+    // Applies a write of one of the other locals, before a step.
+    void write(const ValueWritten& written) {
+        const auto same = std::find_if(values.begin(), values.end(), [&](const Value& v) {
+            return v.frame == written.frame && v.variable == written.local;
+        });
+        if (same != values.end()) {
+            same->value = written.value;
+            same->changed = true;
+        } else {
+            values.push_back({written.local, written.frame, written.value, true});
+        }
+    }
     std::size_t nodesAlive = 0;
     // Nodes made during the recording that nothing has pointed at yet.
     std::unordered_set<std::uint32_t> fresh;
@@ -403,6 +424,9 @@ struct Model {
         locals.erase(std::remove_if(locals.begin(), locals.end(),
                                     [&](const Local& local) { return local.frame < frame; }),
                      locals.end());
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [&](const Value& value) { return value.frame < frame; }),
+                     values.end());
         if (event.kind == Event::Kind::kLocal) {
             const auto same = std::find_if(locals.begin(), locals.end(), [&](const Local& local) {
                 return local.frame == frame && local.variable == event.local;
@@ -458,13 +482,15 @@ struct Model {
                     fresh.erase(pointers[p]);
                 }
                 step.change = Change::kPointers;
-                step.node = 0;
+                step.node = event.fromLink ? event.node.number : 0;
+                step.fromLink = event.fromLink;
                 step.pointersChanged = event.changed;
                 break;
             case Event::Kind::kLocal:
                 step.change = Change::kLocal;
-                step.node = 0;
-                step.local = event.local->name;
+                step.node = event.fromLink ? event.node.number : 0;
+                step.fromLink = event.fromLink;
+                step.local = localName(*event.local);
                 break;
         }
     }
@@ -484,21 +510,30 @@ void takeModelAtStart() {
     startPointers = {numberOf(HEAD), numberOf(TAIL), numberOf(::temp)};
 }
 
-std::vector<StepSnapshot> replay(const std::vector<Event>& events, const Names& name) {
+std::vector<StepSnapshot> replay(const std::vector<Event>& events,
+                                 const std::vector<ValueWritten>& written, const Names& name) {
     std::unordered_map<std::uint32_t, std::int32_t> values;
     LiveGraph::forEachAlive(
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
     LiveGraph::forEachDeleted(
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
-    Model model{startNodes, startPointers, {}, {}, 0, {}};
+    Model model{startNodes, startPointers, {}, {}, {}, 0, {}};
     for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
     const ModelGraph graph{model.nodes, values, model.pointers, model.localsNow, model.nodesAlive};
 
     std::vector<StepSnapshot> snapshots;
+    std::size_t nextValue = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
         StepSnapshot step;
         step.index = i;
+        for (auto& value : model.values) value.changed = false;
+        for (; nextValue < written.size() && written[nextValue].before <= i; ++nextValue) {
+            model.write(written[nextValue]);
+        }
         model.apply(events[i], step);
+        for (const auto& value : model.values) {
+            step.variables.push_back({value.variable->name, value.value, value.changed});
+        }
         if (!isShown(i, events.size())) continue;
         const Moment moment{i + 1 == events.size(), &model.fresh};
         step.after = snapshotOf(graph, name, moment);

@@ -20,9 +20,11 @@ namespace trace {
 // pointers, as they are now.
 void takeModelAtStart();
 
-// The list after each shown step of `events` (see isShown): the events
-// replayed, one by one, on the model taken at the start.
-std::vector<StepSnapshot> replay(const std::vector<Event>& events, const Names& name);
+// The list after each shown step of `events` (see isShown), and the other
+// locals then: the events, and the writes of those locals among them
+// (`written`), replayed one by one on the model taken at the start.
+std::vector<StepSnapshot> replay(const std::vector<Event>& events,
+                                 const std::vector<ValueWritten>& written, const Names& name);
 
 // The nodes alive that HEAD does not reach along `next`, in the order made.
 std::vector<NodeId> lostNodes();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ std::uintptr_t codeFrame = 0;
 namespace {
 
 std::vector<Event> recorded;                // the steps of the recording under way
+std::vector<ValueWritten> valuesRecorded;   // and the writes of the other locals
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 Store noted;                                // the store noted, while storeNoted
 
@@ -48,6 +50,7 @@ const char* const kOnDeleted = " (node sudah dihapus)";
 void startRecording() {
     recording = true;
     recorded.clear();
+    valuesRecorded.clear();
     pointersSeen = pointersNow();
     storeNoted = false;
     codeFrame = 0;
@@ -64,6 +67,30 @@ void noteStore(const Store& store) {
     storeNoted = true;
 }
 
+namespace {
+
+// Records the write noted of a local that holds no node, unless it is the
+// compiler's fill (see kLocalFillPattern).
+void settleValue() {
+    const Variable& local = *noted.local;
+    std::uint64_t bits = 0;
+    if (local.size == 0 || local.size > sizeof bits) return;
+    std::memcpy(&bits, noted.address, local.size);  // the machine's order, as its own memory
+    if (bits == 0xAAAAAAAAAAAAAAAAULL >> (64 - 8 * local.size)) return;
+    std::string value;
+    if (local.kind == VariableKind::kBool) {
+        value = bits != 0 ? "true" : "false";
+    } else if (local.kind == VariableKind::kSigned) {
+        const unsigned shift = 64 - 8 * local.size;  // sign-extended from its size
+        value = std::to_string(static_cast<std::int64_t>(bits << shift) >> shift);
+    } else {
+        value = std::to_string(bits);
+    }
+    valuesRecorded.push_back({recorded.size(), noted.local, noted.frame, std::move(value)});
+}
+
+}  // namespace
+
 const Store& notedStore() {
     return noted;
 }
@@ -72,6 +99,10 @@ void settleStore(bool returned) {
     if (!storeNoted) return;
     storeNoted = false;
     if (!recording || (returned && noted.local != nullptr)) return;
+    if (noted.local != nullptr && noted.local->kind != VariableKind::kNodePointer) {
+        settleValue();
+        return;
+    }
     const Node* const written = *static_cast<const Node* const*>(noted.address);
     Event event{Event::Kind::kLocal, {}, {}, idOf(written), {}, {}};
     if (noted.local == nullptr) {
@@ -129,8 +160,13 @@ const std::vector<Event>& recordedEvents() {
     return recorded;
 }
 
+const std::vector<ValueWritten>& recordedValues() {
+    return valuesRecorded;
+}
+
 void forgetEvents() {
     recorded.clear();
+    valuesRecorded.clear();
 }
 
 void findPlacesWith(PlaceFinder finder, PlaceLine line) {

@@ -44,9 +44,20 @@ struct Event {
     std::uintptr_t frame = 0;
 };
 
+// A write of a local of the list's code that holds no node (a count, a
+// flag), where the build sees it: not a step, but shown with the steps (the
+// page's Variabel), made before the step `before` (an index in the events).
+struct ValueWritten {
+    std::size_t before = 0;
+    const Variable* local = nullptr;
+    std::uintptr_t frame = 0;
+    std::string value;  // "2", "true"
+};
+
 // A write that the list's code is about to make, seen by the compiler's
-// instrumentation where the build has it (walk.h): to HEAD, TAIL or temp
-// (`pointer`, their index), or to a local `Node*` of the list's functions.
+// instrumentation where the build has it (walk.cpp): to HEAD, TAIL or temp
+// (`pointer`, their index), or to a local of the list's functions, a
+// `Node*` or one that holds a number or a flag.
 struct Store {
     const void* address = nullptr;
     std::uint32_t place = 0;
@@ -91,8 +102,10 @@ extern std::uintptr_t codeFrame;
 extern bool storeNoted;
 const Store& notedStore();
 
-// The steps recorded so far, in order.
+// The steps recorded so far, in order, and the writes of the other locals
+// among them.
 const std::vector<Event>& recordedEvents();
+const std::vector<ValueWritten>& recordedValues();
 // Forgets them.
 void forgetEvents();
 

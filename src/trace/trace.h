@@ -121,6 +121,18 @@ struct StepSnapshot {
     Field field = Field::kNext;
     std::array<bool, 3> pointersChanged{};
     std::string local;
+    // A change of a pointer or local to what it just read from a link:
+    // that link, `field` of `node`.
+    bool fromLink = false;
+    // The other locals of the list's functions running, where the build
+    // sees them: each written so far, with its value, and whether it was
+    // written since the step before.
+    struct Variable {
+        std::string name;
+        std::string value;
+        bool changed = false;
+    };
+    std::vector<Variable> variables;
 };
 
 // The list as it is now.

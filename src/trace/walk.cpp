@@ -72,13 +72,14 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
     if (recording) codeFrame = frame;
 }
 
-// A store of a pointer's size about to be made at `address`. Not inlined,
-// so that the calls that find nothing to do stay small.
-[[gnu::noinline]] void storing(const void* address, std::uintptr_t code, std::uintptr_t frame) {
+// A store of `size` bytes about to be made at `address`. Not inlined, so
+// that the calls that find nothing to do stay small.
+[[gnu::noinline]] void storing(const void* address, std::size_t size, std::uintptr_t code,
+                               std::uintptr_t frame) {
     passing(code, frame);
     if (!recording) return;
     const std::array<const void*, 3> globals = {&HEAD, &TAIL, &temp};
-    for (std::size_t p = 0; p < globals.size(); ++p) {
+    for (std::size_t p = 0; p < globals.size() && size == sizeof(Node*); ++p) {
         if (address == globals[p]) {
             noteStore({address, placeHere(), p, nullptr, nullptr, frame});
             return;
@@ -93,7 +94,10 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
     const Function* const function = functionAt(code);
     if (function == nullptr) return;
     const Variable* const local = variableAt(*function, offset);
-    if (local == nullptr || local->kind != VariableKind::kNodePointer) return;
+    if (local == nullptr || local->kind == VariableKind::kOther) return;
+    if (local->kind == VariableKind::kNodePointer ? size != sizeof(Node*) : size != local->size) {
+        return;
+    }
     if (place == 0) place = placeHere();
     noteStore({address, place, 0, local, function, frame});
 }
@@ -112,16 +116,12 @@ void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
     trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 }
 
-// A store of a pointer's size, and the others: no pointer, but a point at
-// which the store noted is made.
-#define ANTRIAN_STORE(size)                                                     \
-    void __sanitizer_cov_store##size(void* address) {                           \
-        if (!trace::storeNoted && !trace::recording) return;                    \
-        if (size == sizeof(void*)) {                                            \
-            trace::storing(address, ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME()); \
-        } else {                                                                \
-            trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());          \
-        }                                                                       \
+// A store of each size: to a pointer, or to a local that holds a number
+// or a flag.
+#define ANTRIAN_STORE(size)                                                       \
+    void __sanitizer_cov_store##size(void* address) {                             \
+        if (!trace::storeNoted && !trace::recording) return;                      \
+        trace::storing(address, size, ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME()); \
     }
 ANTRIAN_STORE(1)
 ANTRIAN_STORE(2)

@@ -223,7 +223,7 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
         for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
     }
     for (const Fault& fault : watch.faults) trace.faults.push_back(describe(fault, name));
-    if (watch.snapshots) trace.snapshots = replay(events, name);
+    if (watch.snapshots) trace.snapshots = replay(events, recordedValues(), name);
     forgetEvents();
     return trace;
 }
