@@ -30,6 +30,7 @@
     const posisi = $('posisi');
     const keluaran = $('keluaran');
     const barisKode = $('baris-kode');
+    const variabelUl = $('variabel');
 
     let modul = null;       // the module's two functions, once it is ready
     let menjejak = false;   // whether the trace is on
@@ -86,12 +87,27 @@
 
     // --- The trace --------------------------------------------------------
 
+    // The other locals of the list's functions at the step shown (a count,
+    // a flag), "langkah = 2", those written at this step marked; the region
+    // is hidden where the step has none.
+    function tulisVariabel(variabel) {
+        variabelUl.replaceChildren(...variabel.map((v) => {
+            const li = document.createElement('li');
+            li.dataset.var = v.name;
+            if (v.changed) li.dataset.changed = '';
+            li.textContent = `${v.name} = ${v.value}`;
+            return li;
+        }));
+        variabelUl.parentElement.hidden = variabel.length === 0;
+    }
+
     function tulisJejak() {
         jejakOl.replaceChildren();
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
         if (jejak === null) {
             tandaiKode(Kode.letak(null));
+            tulisVariabel([]);
             keadaanJejak.textContent = menjejak
                 ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
                 : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
@@ -128,6 +144,7 @@
             ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
         tandaiKode(langkah ? langkah.letak : Kode.letak(null));
+        tulisVariabel(langkah?.variables ?? []);
         mundur.disabled = langkahIni <= 0;
         maju.disabled = langkahIni >= jejak.steps.length - 1;
         tampakkanDi(jejakOl, jejakOl.querySelector('[aria-current]'));

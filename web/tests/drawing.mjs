@@ -4,13 +4,16 @@
 // contract, and where its shapes stand.
 
 // The list, node by node, as the steps of the trace say: a node made,
-// deleted, its links written, and the pointers moved. Nodes are known by
-// their numbers, as the trace names them: "[5#2]" is node 2; "[5]" is the
-// one node in play that holds 5.
+// deleted, its links written, and the pointers moved, the list's own local
+// pointers too (`last`, `node`), which stay drawn to the operation's end (a
+// function of the project's list calls none of the others). Nodes are known
+// by their numbers, as the trace names them: "[5#2]" is node 2; "[5]" is
+// the one node in play that holds 5.
 export class ListModel {
     constructor() {
         this.nodes = new Map();   // number -> {value, next, prev, deleted}
         this.pointers = {HEAD: null, TAIL: null, temp: null};
+        this.locals = new Map();  // name -> number, in the operation under way
         this.made = 0;            // numbers count from the last time no node was alive
         this.changed = null;      // what the last step applied did
     }
@@ -23,6 +26,7 @@ export class ListModel {
     startOperation() {
         for (const [number, n] of this.nodes) if (n.deleted) this.nodes.delete(number);
         if (this.alive().length === 0) this.made = 0;
+        this.locals.clear();
         this.changed = null;
     }
 
@@ -55,14 +59,20 @@ export class ListModel {
             this.nodes.get(number)[m[2]] = this.numberOf(m[3]);
             this.changed = {link: [number, m[2]]};
         } else {
+            // "HEAD = [40], TAIL = [40]", "last = [7]", "temp (lokal) = /", or
+            // a pointer set to a link it reads: "last = [7].next -> [40]".
             const moved = [];
+            let read;
             for (const part of text.split(', ')) {
-                m = /^(HEAD|TAIL|temp) = (\S+)$/.exec(part);
+                m = /^(\w+(?: \(lokal\))?) = (\S+?)(?:\.(next|prev) -> (\S+))?$/.exec(part);
                 if (!m) throw new Error(`not a step: ${text}`);
-                this.pointers[m[1]] = this.numberOf(m[2]);
+                const to = this.numberOf(m[4] ?? m[2]);
+                if (m[3]) read = [this.numberOf(m[2]), m[3]];
+                if (m[1] in this.pointers) this.pointers[m[1]] = to;
+                else this.locals.set(m[1], to);
                 moved.push(m[1]);
             }
-            this.changed = {pointers: moved};
+            this.changed = {pointers: moved, read};
         }
     }
 
@@ -115,6 +125,7 @@ export class ListModel {
             follow(n.prev);
         };
         Object.values(this.pointers).forEach(follow);
+        [...this.locals.values()].forEach(follow);
         for (const number of this.alive()) {
             follow(this.nodes.get(number).next);
             follow(this.nodes.get(number).prev);
@@ -145,14 +156,17 @@ export class ListModel {
                     changed: same(changed.link), read: same(changed.read)});
             }
         }
-        const pointers = Object.entries(this.pointers).map(([pointer, number]) => ({
-            pointer, to: nameOf(number), changed: changed.pointers?.includes(pointer) ?? false,
-        }));
+        const pointers = [...Object.entries(this.pointers), ...sortByPointer([...this.locals])]
+            .map(([pointer, number]) => ({
+                pointer, to: nameOf(number), changed: changed.pointers?.includes(pointer) ?? false,
+            }));
         return {nodes: sortByName(nodes), links: sortLinks(links), pointers};
     }
 }
 
 const sortByName = (nodes) => [...nodes].sort((a, b) => a.name.localeCompare(b.name));
+// Pointers [name, ...]: the list's locals by name.
+const sortByPointer = (pairs) => [...pairs].sort((a, b) => a[0].localeCompare(b[0]));
 const sortLinks = (links) => [...links].sort((a, b) =>
     (a.from + a.link).localeCompare(b.from + b.link));
 
@@ -171,8 +185,9 @@ export async function drawnState(page) {
             pointer: g.dataset.pointer, to: g.dataset.to, changed: 'changed' in g.dataset,
         })),
     }));
-    const order = ['HEAD', 'TAIL', 'temp'];
-    state.pointers.sort((a, b) => order.indexOf(a.pointer) - order.indexOf(b.pointer));
+    // HEAD, TAIL and temp, then the list's locals by name.
+    const order = (p) => ['HEAD', 'TAIL', 'temp'].indexOf(p.pointer) >>> 0;
+    state.pointers.sort((a, b) => order(a) - order(b) || a.pointer.localeCompare(b.pointer));
     return {nodes: sortByName(state.nodes), links: sortLinks(state.links), pointers: state.pointers};
 }
 

@@ -224,7 +224,7 @@ test('shows what cari and tampil print, and hapus empties the list', async () =>
     assert.deepEqual(await nodes(page), []);
     assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
     const steps = await traceSteps(page);
-    assert.equal(steps.at(-1), 'HEAD = /, TAIL = /, temp = /');
+    assert.deepEqual(steps.slice(-3), ['HEAD = /', 'TAIL = /', 'temp = /']);
     assert.equal(steps.filter((s) => s.startsWith('hapus node')).length, 3);
 });
 
@@ -293,7 +293,7 @@ for (const [width, height, zoom] of [[1366, 768, 1], [1024, 768, 1], [911, 512, 
         for (let i = 1; i <= 11; ++i) await run(page, `kanan ${i * 11}`);
         await run(page, 'jejak', 'kanan 999');
         const count = (await traceSteps(page)).length;
-        assert.equal(count, 26);
+        assert.equal(count, 27);
         const inView = (selector) => page.$eval(selector, (e) => {
             const r = e.getBoundingClientRect();
             return r.width > 0 && r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
@@ -397,11 +397,11 @@ test('lists a trace of more than 40 steps as the console does: the first 20, the
     assert.deepEqual([steps[0], steps[19], steps[20], steps[39]],
         ['node baru [0]', 'baca [17].next -> [16]', 'baca [9].next -> [8]', 'TAIL = [0]']);
     assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('data-celah'),
-        '… 14 langkah tidak ditampilkan …');
-    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('value'), '35');
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 54 dari 54: TAIL = [0]');
+        '… 15 langkah tidak ditampilkan …');
+    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('value'), '36');
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 55 dari 55: TAIL = [0]');
     await page.locator('#jejak li >> nth=19').click();
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 20 dari 54: baca [17].next -> [16]');
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 20 dari 55: baca [17].next -> [16]');
 });
 
 test('keeps the trace and the step shown through a blank or refused line, and at either end', async () => {
