@@ -65,8 +65,15 @@ async function nodes(page) {
 
 // Where HEAD, TAIL and temp point: the value, or 'null'.
 async function pointers(page) {
+    return page.$$eval('#gambar :is([data-pointer=HEAD], [data-pointer=TAIL], [data-pointer=temp])',
+        (all) => Object.fromEntries(all.map((p) => [p.dataset.pointer, p.dataset.value])));
+}
+
+// Where each pointer drawn points, by its name: HEAD, TAIL, temp, and the
+// list's own locals ("last", "temp (lokal)"), the node's name or 'null'.
+async function pointersTo(page) {
     return page.$$eval('#gambar [data-pointer]', (all) =>
-        Object.fromEntries(all.map((p) => [p.dataset.pointer, p.dataset.value])));
+        Object.fromEntries(all.map((p) => [p.dataset.pointer, p.dataset.to])));
 }
 
 async function traceSteps(page) {
@@ -110,13 +117,13 @@ test('steps back and forth through a trace, drawing the list after each step', a
     const page = await open();
     await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
     assert.deepEqual(await traceSteps(page), [
-        'node baru [22]', 'temp = [22]', 'baca [7].next -> [40]', 'baca [7].next -> [40]',
-        'baca [40].next -> [12]', 'baca [40].next -> [12]', 'baca [12].next -> /',
+        'node baru [22]', 'temp = [22]', 'last = [7]', 'baca [7].next -> [40]', 'last = [7].next -> [40]',
+        'baca [40].next -> [12]', 'last = [40].next -> [12]', 'baca [12].next -> /',
         '[22].prev = [12]', '[12].next = [22]', 'TAIL = [22]']);
     assert.equal(await currentStep(page), 'TAIL = [22]');
     assert.equal(await page.getByRole('button', {name: 'Maju'}).isDisabled(), true);
 
-    // Step 8: the new node is not linked in yet; its prev is what was written.
+    // Step 9: the new node is not linked in yet; its prev is what was written.
     const back = page.getByRole('button', {name: 'Mundur'});
     await back.click();
     await back.click();
@@ -221,7 +228,8 @@ test('shows what cari and tampil print, and hapus empties the list', async () =>
     assert.match(printed, /Tampilan Antrian \n7 {2}40 {2}12 {5}Head : 7 dan Tail : 12/);
 
     await run(page, 'jejak', 'hapus');
-    assert.deepEqual(await nodes(page), []);
+    // clear()'s `released` still points at the last node deleted, drawn so.
+    assert.deepEqual(await page.$$eval('#gambar [data-name]:not([data-deleted])', (all) => all.length), 0);
     assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
     const steps = await traceSteps(page);
     assert.deepEqual(steps.slice(-3), ['HEAD = /', 'TAIL = /', 'temp = /']);
@@ -467,7 +475,7 @@ test('announces each step moved to, and says in words what it changed', async ()
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
     assert.equal(await page.locator('#posisi').getAttribute('aria-live'), 'polite');
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 8 dari 10: [22].prev = [12]');
+    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 9 dari 11: [22].prev = [12]');
     const label = await page.getByRole('img').getAttribute('aria-label');
     assert.match(label, /^\[22\]\.prev ditulis: menunjuk \[12\]\. Dari HEAD: \[7\], \[40\], \[12\]\./);
     assert.match(label, /Sedang ditautkan: \[22\]\./);
@@ -491,33 +499,40 @@ async function linesOf(page, setup, command) {
 const threeNodes = ['kanan 7', 'kanan 40', 'kanan 12'];
 
 // Each operation on an empty list, one node and three: the line of each
-// step, in src/list.cpp, as compiled into the page. A change of the pointers
-// lies between the steps around it.
+// step, in src/list.cpp, as compiled into the page, one line each, as the
+// console built with Clang lists them (tests/explorer/WalksEachOperation):
+// the list's own pointers too, and each change of a pointer at its line.
 test('ties each step to the line of src/list.cpp that took it', async () => {
     const page = await open({width: 1366, height: 768});
+    const walk = (from, to) => [`last = [${from}].next -> [${to}] @37`];
     const cases = [
-        [[], 'kanan 5', ['node baru [5] @24', 'HEAD = [5], TAIL = [5], temp = [5] @24-']],
-        [['kanan 7'], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24-36', 'baca [7].next -> / @36',
-            '[5].prev = [7] @40', '[7].next = [5] @41', 'TAIL = [5] @41-']],
-        [threeNodes, 'kanan 5', ['node baru [5] @24', 'temp = [5] @24-36',
-            'baca [7].next -> [40] @36', 'baca [7].next -> [40] @37', 'baca [40].next -> [12] @36',
-            'baca [40].next -> [12] @37', 'baca [12].next -> / @36',
-            '[5].prev = [12] @40', '[12].next = [5] @41', 'TAIL = [5] @41-']],
-        [[], 'kiri 5', ['node baru [5] @46', 'HEAD = [5], TAIL = [5], temp = [5] @46-']],
-        [['kanan 7'], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46-53', '[5].next = [7] @53',
-            '[7].prev = [5] @54', 'HEAD = [5] @54-']],
-        [[], 'hapus', []],
-        [['kanan 7'], 'hapus', ['baca [7].next -> / @62', 'hapus node [7] @63',
-            'HEAD = /, TAIL = /, temp = / @63-']],
-        [threeNodes, 'hapus', ['baca [7].next -> [40] @62', 'hapus node [7] @63',
-            'baca [40].next -> [12] @62', 'hapus node [40] @63', 'baca [12].next -> / @62',
-            'hapus node [12] @63', 'HEAD = /, TAIL = /, temp = / @63-']],
-        [['kanan 7'], 'tampil', ['baca [7].next -> / @79']],
-        [threeNodes, 'tampil', ['baca [7].next -> [40] @79', 'baca [40].next -> [12] @79',
-            'baca [12].next -> / @79']],
-        [['kanan 7'], 'cari 7', []],
-        [threeNodes, 'cari 99', ['baca [7].next -> [40] @93', 'baca [40].next -> [12] @93',
-            'baca [12].next -> / @93']],
+        [[], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'HEAD = [5] @26', 'TAIL = [5] @27']],
+        [['kanan 7'], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
+            'baca [7].next -> / @36', '[5].prev = [7] @40', '[7].next = [5] @41', 'TAIL = [5] @42']],
+        [threeNodes, 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
+            'baca [7].next -> [40] @36', ...walk(7, 40), 'baca [40].next -> [12] @36', ...walk(40, 12),
+            'baca [12].next -> / @36', '[5].prev = [12] @40', '[12].next = [5] @41', 'TAIL = [5] @42']],
+        [[], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', 'HEAD = [5] @48', 'TAIL = [5] @49']],
+        [['kanan 7'], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
+            '[7].prev = [5] @54', 'HEAD = [5] @55']],
+        [threeNodes, 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
+            '[7].prev = [5] @54', 'HEAD = [5] @55']],
+        [[], 'hapus', ['node = / @59', 'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
+        [['kanan 7'], 'hapus', ['node = [7] @59', 'released = [7] @61', 'node = [7].next -> / @62',
+            'hapus node [7] @63', 'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
+        [threeNodes, 'hapus', ['node = [7] @59',
+            'released = [7] @61', 'node = [7].next -> [40] @62', 'hapus node [7] @63',
+            'released = [40] @61', 'node = [40].next -> [12] @62', 'hapus node [40] @63',
+            'released = [12] @61', 'node = [12].next -> / @62', 'hapus node [12] @63',
+            'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
+        [[], 'tampil', []],
+        [['kanan 7'], 'tampil', ['node = [7] @79', 'node = [7].next -> / @79']],
+        [threeNodes, 'tampil', ['node = [7] @79', 'node = [7].next -> [40] @79',
+            'node = [40].next -> [12] @79', 'node = [12].next -> / @79']],
+        [[], 'cari 7', ['node = / @93']],
+        [['kanan 7'], 'cari 7', ['node = [7] @93']],
+        [threeNodes, 'cari 99', ['node = [7] @93', 'node = [7].next -> [40] @93',
+            'node = [40].next -> [12] @93', 'node = [12].next -> / @93']],
     ];
     for (const [setup, command, expected] of cases) {
         assert.deepEqual(await linesOf(page, setup, command), expected, `${command} after ${setup}`);
@@ -525,26 +540,63 @@ test('ties each step to the line of src/list.cpp that took it', async () => {
 });
 
 // The lines come from the file compiled, not from a list kept by hand: a
-// learner's list, laid out otherwise, shows its own file and lines.
+// learner's list, laid out otherwise, shows its own file, lines and
+// pointers (`p`, `baru`, `bantu`, and the parameters of its helper).
 test('ties each step of a learner\'s list to that file\'s own lines', {skip: !learnerPagePath}, async () => {
     const page = await open({width: 1366, height: 768}, {}, learnerPagePath);
-    assert.equal(await page.locator('#berkas-kode').textContent(), 'list_correct.cpp');
-    assert.match(await page.getByRole('region', {name: 'Kode'}).locator('li[data-line="27"]').textContent(),
-        /while \(akhir->next != nullptr\) akhir = akhir->next;/);
+    assert.equal(await page.locator('#berkas-kode').textContent(), 'list_own_pointers.cpp');
+    assert.match(await page.getByRole('region', {name: 'Kode'}).locator('li[data-line="31"]').textContent(),
+        /for \(; p->next != nullptr; p = p->next\) \{/);
     const cases = [
-        [[], 'kanan 5', ['node baru [5] @16', 'temp = [5] @16-18', '[5].next = / @18', '[5].prev = / @19',
-            'HEAD = [5], TAIL = [5] @19-']],
-        [['kanan 7', 'kanan 40'], 'kanan 5', ['node baru [5] @16', 'temp = [5] @16-18',
-            '[5].next = / @18', '[5].prev = / @19', 'baca [7].next -> [40] @27', 'baca [7].next -> [40] @27',
-            'baca [40].next -> / @27', '[40].next = [5] @28', '[5].prev = [40] @29', 'TAIL = [5] @29-']],
-        [['kanan 7'], 'kiri 5', ['node baru [5] @34', 'temp = [5] @34-36', '[5].prev = / @36',
-            '[5].next = [7] @37', '[7].prev = [5] @41', 'HEAD = [5] @41-']],
-        [['kanan 7'], 'hapus', ['baca [7].next -> / @49', 'hapus node [7] @50',
-            'HEAD = /, TAIL = /, temp = / @50-']],
+        [[], 'kanan 5', ['node baru [5] @25', 'temp = [5] @25', 'TAIL = [5] @27', 'HEAD = [5] @27']],
+        [['kanan 7', 'kanan 40'], 'kanan 5', ['node baru [5] @25', 'temp = [5] @25', 'p = [7] @30',
+            'baca [7].next -> [40] @31', 'p = [7].next -> [40] @31', 'baca [40].next -> / @31',
+            'kiri = [40] @17', 'kanan = [5] @17', '[40].next = [5] @18', '[5].prev = [40] @19',
+            'TAIL = [5] @34']],
+        [['kanan 7'], 'kiri 5', ['node baru [5] @38', '[5].next = [7] @38', 'baru = [5] @38',
+            '[7].prev = [5] @40', 'HEAD = [5] @44', 'temp = [5] @45']],
+        [['kanan 7'], 'hapus', ['bantu = [7] @50', 'HEAD = [7].next -> / @51', 'hapus node [7] @52',
+            'TAIL = / @54', 'temp = / @55']],
     ];
     for (const [setup, command, expected] of cases) {
         assert.deepEqual(await linesOf(page, setup, command), expected, `${command} after ${setup}`);
     }
+});
+
+// A local pointer is drawn on its node from its first write, and is gone
+// once its function has returned: the helper's parameters, while the
+// caller's own `p` stays.
+test('draws a function\'s own pointers while it runs, and not after it returns', {skip: !learnerPagePath}, async () => {
+    const page = await open({width: 1366, height: 768}, {}, learnerPagePath);
+    await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 5');
+    const steps = await traceSteps(page);
+    const at = async (text) => {
+        await page.locator(`#jejak li >> nth=${steps.indexOf(text)}`).click();
+        return pointersTo(page);
+    };
+    assert.deepEqual(await at('p = [7]'), {HEAD: '[7]', TAIL: '[40]', temp: '[5]', p: '[7]'});
+    assert.deepEqual(await at('kanan = [5]'),
+        {HEAD: '[7]', TAIL: '[40]', temp: '[5]', p: '[40]', kiri: '[40]', kanan: '[5]'});
+    assert.equal(await page.locator('#gambar [data-pointer=kanan][data-changed]').count(), 1);
+    assert.deepEqual(await at('TAIL = [5]'), {HEAD: '[7]', TAIL: '[5]', temp: '[5]', p: '[40]'});
+});
+
+// The other locals, in a region of their own: cariDLL's count as it
+// counts, marked at the step that wrote it.
+test('lists the other locals of the step shown, marking those it wrote', async () => {
+    const page = await open({width: 1366, height: 768});
+    await run(page, ...threeNodes, 'jejak', 'cari 12');
+    const region = page.getByRole('region', {name: 'Variabel'});
+    const shown = () => region.locator('[data-var]').evaluateAll((all) =>
+        all.map((v) => `${v.textContent}${v.dataset.changed === undefined ? '' : ' *'}`));
+    await page.locator('#jejak li >> nth=0').click();  // all three written before it
+    assert.deepEqual(await shown(), ['value = 12 *', 'langkah = 0 *', 'ketemu = false *']);
+    await page.locator('#jejak li >> nth=1').click();
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 1 *', 'ketemu = false']);
+    await page.locator('#jejak li >> nth=2').click();
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 2 *', 'ketemu = false']);
+    await run(page, 'jejak', 'kanan 1');
+    assert.equal(await region.isVisible(), false);
 });
 
 test('shows the source beside the drawing, marks the step\'s line as Mundur and Maju go, and goes to a line\'s step', async () => {
@@ -559,10 +611,10 @@ test('shows the source beside the drawing, marks the step\'s line as Mundur and 
     assert.deepEqual(await marked(), []);
 
     await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
-    // The last step, TAIL = [12], lies after line 41: nothing is marked as
-    // its line, and line 41 is framed.
-    assert.deepEqual(await marked(), []);
-    assert.deepEqual(await code.locator('[data-batas]').evaluateAll((all) => all.map((li) => li.dataset.line)), ['41']);
+    // The last step, TAIL = [12], is taken on line 42, marked; no step lies
+    // between two lines, so none is framed.
+    assert.deepEqual(await marked(), ['42']);
+    assert.equal(await code.locator('[data-batas]').count(), 0);
     const mundur = page.getByRole('button', {name: 'Mundur'});
     await mundur.click();
     assert.equal(await currentStep(page), '[40].next = [12]');
