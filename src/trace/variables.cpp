@@ -360,7 +360,8 @@ const std::vector<Function>& listFunctions() {
     return functions;
 }
 
-void addListVariable(std::uintptr_t /*begin*/, std::uintptr_t /*end*/, Variable /*variable*/) {}
+void addListVariable(std::uintptr_t /*begin*/, std::uintptr_t /*end*/,
+                     const Variable& /*variable*/) {}
 
 }  // namespace trace
 
@@ -378,11 +379,11 @@ const std::vector<Function>& listFunctions() {
     return handedIn;
 }
 
-void addListVariable(std::uintptr_t begin, std::uintptr_t end, Variable variable) {
+void addListVariable(std::uintptr_t begin, std::uintptr_t end, const Variable& variable) {
     auto at = std::lower_bound(handedIn.begin(), handedIn.end(), begin,
                                [](const Function& f, std::uintptr_t b) { return f.begin < b; });
     if (at == handedIn.end() || at->begin != begin) at = handedIn.insert(at, {begin, end, {}, {}});
-    at->variables.push_back(std::move(variable));
+    at->variables.push_back(variable);
 }
 
 }  // namespace trace

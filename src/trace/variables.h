@@ -44,7 +44,7 @@ const Variable* variableAt(const Function& function, std::int64_t offset);
 // `begin` to `end`: how the page, which reads the module's DWARF when it is
 // built (web/sumber.mjs), hands them in, all before its first command.
 // Elsewhere, not needed.
-void addListVariable(std::uintptr_t begin, std::uintptr_t end, Variable variable);
+void addListVariable(std::uintptr_t begin, std::uintptr_t end, const Variable& variable);
 
 }  // namespace trace
 
