@@ -398,6 +398,9 @@ struct Model {
         bool changed;  // at the step being replayed
     };
     std::vector<Value> values;
+    std::size_t nodesAlive = 0;
+    // Nodes made during the recording that nothing has pointed at yet.
+    std::unordered_set<std::uint32_t> fresh;
 
     // Applies a write of one of the other locals, before a step.
     void write(const ValueWritten& written) {
@@ -411,9 +414,6 @@ struct Model {
             values.push_back({written.local, written.frame, written.value, true});
         }
     }
-    std::size_t nodesAlive = 0;
-    // Nodes made during the recording that nothing has pointed at yet.
-    std::unordered_set<std::uint32_t> fresh;
 
     // Applies `event` to the model, and says in `step` what it changed.
     void apply(const Event& event, StepSnapshot& step) {

@@ -39,9 +39,10 @@ std::int32_t valueOf(const NodeId& id) {
 constexpr std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
 
 // What Clang's -ftrivial-auto-var-init=pattern (the test builds') writes to
-// a local pointer before the code's own first write, 0xAA in every byte:
-// the compiler's, not a step.
-constexpr auto kLocalFillPattern = static_cast<std::uintptr_t>(0xAAAAAAAAAAAAAAAAULL);
+// a local before the code's own first write, 0xAA in every byte: the
+// compiler's, not a step. As a pointer of this machine's size, too.
+constexpr std::uint64_t kLocalFill = 0xAAAAAAAAAAAAAAAAULL;
+constexpr auto kLocalFillPattern = static_cast<std::uintptr_t>(kLocalFill);
 
 const char* const kOnDeleted = " (node sudah dihapus)";
 
@@ -70,13 +71,13 @@ void noteStore(const Store& store) {
 namespace {
 
 // Records the write noted of a local that holds no node, unless it is the
-// compiler's fill (see kLocalFillPattern).
+// compiler's fill (see kLocalFill).
 void settleValue() {
     const Variable& local = *noted.local;
     std::uint64_t bits = 0;
     if (local.size == 0 || local.size > sizeof bits) return;
     std::memcpy(&bits, noted.address, local.size);  // the machine's order, as its own memory
-    if (bits == 0xAAAAAAAAAAAAAAAAULL >> (64 - 8 * local.size)) return;
+    if (bits == kLocalFill >> (64 - 8 * local.size)) return;
     std::string value;
     if (local.kind == VariableKind::kBool) {
         value = bits != 0 ? "true" : "false";
@@ -250,12 +251,8 @@ std::string describe(const Event& event, const Names& name) {
             if (event.viaNull) return "baca " + link + " (lewat pointer null)";
             if (event.unwritten) return "baca " + link + " -> ? (belum diisi)" + afterDelete;
             return "baca " + link + " -> " + name(event.target) + afterDelete;
-        case Event::Kind::kLocal: {
-            const std::string& local = event.local->name;
-            const bool likeGlobal =
-                std::find(kPointerNames.begin(), kPointerNames.end(), local) != kPointerNames.end();
-            return local + (likeGlobal ? " (lokal)" : "") + " = " + written(event.target);
-        }
+        case Event::Kind::kLocal:
+            return localName(*event.local) + " = " + written(event.target);
         case Event::Kind::kPointers:
             break;
     }

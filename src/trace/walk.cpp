@@ -2,9 +2,10 @@
 // Clang's SanitizerCoverage (trace-pc-guard and trace-stores: see the
 // CMakeLists.txt at the top), the compiler calls the functions below from
 // the list's code, one before each store it makes and one at each of its
-// basic blocks. A store to HEAD, TAIL or temp, or to a local `Node*` of the
-// list's functions, is noted with its place; it is recorded as a step, with
-// the value written, at the next call (steps.h: noteStore, settleStore).
+// basic blocks. A store to HEAD, TAIL or temp, or to a local of the list's
+// functions (a `Node*`, or a count or a flag, which the page lists beside
+// the steps), is noted with its place; it is recorded, with the value
+// written, at the next call (steps.h: noteStore, settleStore).
 // That gives each change of a pointer its own line, and shows the pointers
 // that walk the list (`last`, `node`), which the traced Node alone never
 // sees.
@@ -34,15 +35,12 @@
 #include <emscripten/stack.h>
 
 // The code that called: not known (see above).
-#define ANTRIAN_CALLER() \
-    std::uintptr_t {     \
-        0                \
-    }
+#define ANTRIAN_CALLER() static_cast<std::uintptr_t>(0)
 // The frame base of the function that called.
 #define ANTRIAN_CALLERS_FRAME() emscripten_stack_get_current()
 #else
 #define ANTRIAN_CALLER() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
-// The frame pointer that the call saved. NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
+// The frame pointer that the call saved.
 #define ANTRIAN_CALLERS_FRAME() (*static_cast<const std::uintptr_t*>(__builtin_frame_address(0)))
 #endif
 
