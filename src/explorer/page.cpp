@@ -116,17 +116,20 @@ std::string json(const trace::Snapshot& list) {
            "}";
 }
 
+// A step's link as JSON: "next" or "prev".
+const char* field(const trace::StepSnapshot& step) {
+    return step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
+}
+
 // The link that a change of a pointer or local read, if it did:
 // ,"read":{"node":1,"field":"next"}.
 std::string read(const trace::StepSnapshot& step) {
     if (!step.fromLink) return "";
-    const char* const field = step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
-    return R"(,"read":{"node":)" + std::to_string(step.node) + R"(,"field":)" + field + "}";
+    return R"(,"read":{"node":)" + std::to_string(step.node) + R"(,"field":)" + field(step) + "}";
 }
 
 // What a step did, for the drawing to mark.
 std::string change(const trace::StepSnapshot& step) {
-    const char* const field = step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
     switch (step.change) {
         case trace::Change::kMade:
             return R"({"kind":"made","node":)" + std::to_string(step.node) + "}";
@@ -134,10 +137,10 @@ std::string change(const trace::StepSnapshot& step) {
             return R"({"kind":"deleted","node":)" + std::to_string(step.node) + "}";
         case trace::Change::kWritten:
             return R"({"kind":"written","node":)" + std::to_string(step.node) + R"(,"field":)" +
-                   field + "}";
+                   field(step) + "}";
         case trace::Change::kRead:
             return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
-                   field + "}";
+                   field(step) + "}";
         case trace::Change::kLocal:
             return R"({"kind":"local","name":)" + quoted(step.local) + read(step) + "}";
         case trace::Change::kPointers:

@@ -59,6 +59,13 @@ struct ModelNode {
     std::uint32_t prev = 0;
     bool deleted = false;  // its links are as they were when it was deleted
 };
+// A local pointer of the list's code in the model, as its function runs:
+// which, in which frame, and where it points.
+struct ModelLocal {
+    const Variable* variable;
+    std::uintptr_t frame;
+    std::uint32_t target;
+};
 // The nodes and pointers when the recording started (takeModelAtStart).
 std::map<std::uint32_t, ModelNode> startNodes;
 std::array<std::uint32_t, 3> startPointers{};
@@ -71,7 +78,7 @@ struct ModelGraph {
     const std::map<std::uint32_t, ModelNode>& nodes;  // by number: in the order made
     const std::unordered_map<std::uint32_t, std::int32_t>& values;
     const std::array<std::uint32_t, 3>& pointers;
-    const std::vector<std::pair<std::string, std::uint32_t>>& localsNow;
+    const std::vector<ModelLocal>& localPointers;
     const std::size_t& nodesAlive;
 
     [[nodiscard]] bool alive(Id id) const {
@@ -92,8 +99,11 @@ struct ModelGraph {
     [[nodiscard]] Id head() const { return pointers[0]; }
     [[nodiscard]] Id tail() const { return pointers[1]; }
     [[nodiscard]] Id temp() const { return pointers[2]; }
-    [[nodiscard]] const std::vector<std::pair<std::string, Id>>& locals() const {
-        return localsNow;
+    [[nodiscard]] std::vector<std::pair<std::string, Id>> locals() const {
+        std::vector<std::pair<std::string, Id>> named;
+        for (const ModelLocal& local : localPointers)
+            named.emplace_back(localName(*local.variable), local.target);
+        return named;
     }
     [[nodiscard]] std::size_t aliveCount() const { return nodesAlive; }
     template <typename Visit>
@@ -381,15 +391,7 @@ Snapshot snapshotOf(const Graph& graph, const Names& name, const Moment& moment)
 struct Model {
     std::map<std::uint32_t, ModelNode> nodes;
     std::array<std::uint32_t, 3> pointers{};
-    // The list's locals that point at nodes, as their functions run: where
-    // each points, its frame, and its name as the drawing shows it.
-    struct Local {
-        const Variable* variable;
-        std::uintptr_t frame;
-        std::uint32_t target;
-    };
-    std::vector<Local> locals;
-    std::vector<std::pair<std::string, std::uint32_t>> localsNow;  // by name, for the graph
+    std::vector<ModelLocal> locals;  // in the order first written
     // The other locals written, as their functions run: a count, a flag.
     struct Value {
         const Variable* variable;
@@ -422,15 +424,16 @@ struct Model {
         // above its own (see codeFrame).
         const std::uintptr_t frame = event.frame;
         locals.erase(std::remove_if(locals.begin(), locals.end(),
-                                    [&](const Local& local) { return local.frame < frame; }),
+                                    [&](const ModelLocal& local) { return local.frame < frame; }),
                      locals.end());
         values.erase(std::remove_if(values.begin(), values.end(),
                                     [&](const Value& value) { return value.frame < frame; }),
                      values.end());
         if (event.kind == Event::Kind::kLocal) {
-            const auto same = std::find_if(locals.begin(), locals.end(), [&](const Local& local) {
-                return local.frame == frame && local.variable == event.local;
-            });
+            const auto same =
+                std::find_if(locals.begin(), locals.end(), [&](const ModelLocal& local) {
+                    return local.frame == frame && local.variable == event.local;
+                });
             if (same != locals.end()) {
                 same->target = event.target.number;
             } else {
@@ -438,9 +441,6 @@ struct Model {
             }
             fresh.erase(event.target.number);
         }
-        localsNow.clear();
-        for (const Local& local : locals)
-            localsNow.emplace_back(localName(*local.variable), local.target);
     }
 
     void applyToNodes(const Event& event, StepSnapshot& step) {
@@ -517,9 +517,9 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
     LiveGraph::forEachDeleted(
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
-    Model model{startNodes, startPointers, {}, {}, {}, 0, {}};
+    Model model{startNodes, startPointers, {}, {}, 0, {}};
     for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
-    const ModelGraph graph{model.nodes, values, model.pointers, model.localsNow, model.nodesAlive};
+    const ModelGraph graph{model.nodes, values, model.pointers, model.locals, model.nodesAlive};
 
     std::vector<StepSnapshot> snapshots;
     std::size_t nextValue = 0;

@@ -125,8 +125,9 @@ void settleStore(bool returned) {
     // is written, is the same step.
     if (!recorded.empty()) {
         const Event& read = recorded.back();
-        if (read.kind == Event::Kind::kRead && onOneLine(read.place, event.place) &&
-            !read.viaNull && !read.unwritten && !read.onDeleted && read.target.node == written) {
+        // (The line last: in the page, finding it asks the page's script.)
+        if (read.kind == Event::Kind::kRead && !read.viaNull && !read.unwritten &&
+            !read.onDeleted && read.target.node == written && onOneLine(read.place, event.place)) {
             event.fromLink = true;
             event.node = read.node;
             event.field = read.field;
