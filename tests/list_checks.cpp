@@ -171,6 +171,11 @@ extern "C" void onCrash(int /*signal*/, siginfo_t* info, void* /*context*/) {
 }
 #endif
 
+void deletedTwice() {
+    endWith("deleted a node twice (dihapus dua kali):",
+            " delete each node once; a pointer to a node deleted is not a node to delete.");
+}
+
 void calling(const std::string& operation) {
     std::snprintf(operationName, sizeof operationName, "%s", operation.c_str());
 }

@@ -20,6 +20,11 @@ using Values = std::vector<std::int32_t>;
 // with a message naming it, as does one that prints without end or crashes.
 void calling(const std::string& operation);
 
+// Ends the test process with a message naming the operation being called,
+// as `calling` does, when it deletes a node it deleted already: said before
+// the C library aborts on the block freed twice (pattern_new.cpp sees it).
+[[noreturn]] void deletedTwice();
+
 // Succeeds when walking `next` from HEAD gives `expected`, walking `prev`
 // from TAIL gives it reversed, the two walks end at each other's start,
 // HEAD->prev and TAIL->next are null and every `next` is mirrored by `prev`.

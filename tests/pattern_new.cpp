@@ -5,13 +5,16 @@
 // pointer or an odd value, and the link checks say it was never written.
 // A block deleted is filled with 0xDD and kept a while before it is freed,
 // so that a node read after delete reads as one, not as whatever the C
-// library put there. (Not under AddressSanitizer, which keeps deleted
-// blocks itself and reports any use of them.)
+// library put there, and one deleted again is named as such (list_checks.h).
+// (Not under AddressSanitizer, which keeps deleted blocks itself and reports
+// any use of them.)
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "list_checks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ANTRIAN_ASAN 1
@@ -30,6 +33,9 @@ void* kept[kKept];
 std::size_t next = 0;
 
 void keep(void* block, std::size_t size) {
+    for (const void* deleted : kept) {
+        if (deleted == block) deletedTwice();  // before the C library aborts on it
+    }
     std::memset(block, 0xDD, size);
     std::free(kept[next]);
     kept[next] = block;

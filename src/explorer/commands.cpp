@@ -129,25 +129,6 @@ void drawUpTo(std::size_t limit) {
     }
 }
 
-// Where a step was taken, in the console, whose places are lines of the
-// list's file (see trace/lines.h): "(baris 40)" for a step taken on one
-// line. A change of HEAD, TAIL or temp is seen only at the next step, so
-// it is given as the lines it lies between, "(antara baris 24 dan 36)",
-// "(setelah baris 41)" or "(sebelum baris 23)", never as one line, even
-// between two steps on the same line (a loop's body lies between two of
-// its tests). Empty where nothing is known.
-std::string lineText(const trace::Place& place) {
-    if (place.at != 0) return "(baris " + std::to_string(place.at) + ")";
-    const std::string after = std::to_string(place.after);
-    const std::string before = std::to_string(place.before);
-    if (place.after != 0 && place.before != 0) {
-        return "(antara baris " + after + " dan " + before + ")";
-    }
-    if (place.after != 0) return "(setelah baris " + after + ")";
-    if (place.before != 0) return "(sebelum baris " + before + ")";
-    return "";
-}
-
 // Prints the last `line` of a step, ending in three spaces and `where` it
 // was taken, or with `where` on a line of its own, `indent` spaces in, if
 // the line would be longer than kColumns.
@@ -254,6 +235,18 @@ void operate(std::string_view command, std::int32_t value) {
 
 }  // namespace
 
+std::string lineText(const trace::Place& place) {
+    const std::string after = std::to_string(trace::lineOf(place.after));
+    const std::string before = std::to_string(trace::lineOf(place.before));
+    if (place.at != 0) return "(baris " + std::to_string(trace::lineOf(place.at)) + ")";
+    if (place.after != 0 && place.before != 0) {
+        return "(antara baris " + after + " dan " + before + ")";
+    }
+    if (place.after != 0) return "(setelah baris " + after + ")";
+    if (place.before != 0) return "(sebelum baris " + before + ")";
+    return "";
+}
+
 std::string lineTooLong() {
     return "Baris lebih dari " + std::to_string(kMaxLineLength) + " karakter, tidak dibaca";
 }
@@ -281,8 +274,13 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
 }
 
 void printFaults(std::ostream& out, const trace::Trace& trace) {
-    for (const std::string& fault : trace.faults) printWrapped(out, "  ! ", "    ", fault);
-    if (!trace.stop.empty()) printWrapped(out, "  ! ", "    ", trace.stop);
+    for (std::size_t i = 0; i < trace.faults.size(); ++i) {
+        const std::uint32_t place = i < trace.faultPlaces.size() ? trace.faultPlaces[i] : 0;
+        printWrapped(out, "  ! ", "    ", trace.faults[i], lineText({place, 0, 0}));
+    }
+    if (!trace.stop.empty()) {
+        printWrapped(out, "  ! ", "    ", trace.stop, lineText({trace.stopPlace, 0, 0}));
+    }
 }
 
 std::string Session::run(std::string_view line) {
@@ -329,14 +327,18 @@ std::string Session::run(std::string_view line) {
 
 void Session::end() {
     {
-        trace::Operation operation("clear()", false);
+        trace::Operation operation("clear()", tracing_, display_ == Display::kPage);
         try {
             clear();
         } catch (const trace::Stop&) {
             std::cout.clear();
         }
-        const trace::Trace trace = operation.finish();
-        if (display_ == Display::kConsole) printTrace(std::cout, trace);
+        lastTrace_ = operation.finish();
+        // Said only when something went wrong, steps and all with the trace
+        // on: a sound clear() ends the session quietly.
+        traced_ = !lastTrace_.faults.empty() || !lastTrace_.stop.empty() ||
+                  !lastTrace_.lostNodes.empty();
+        if (traced_ && display_ == Display::kConsole) printTrace(std::cout, lastTrace_);
     }
     trace::releaseDeletedNodes();
 }

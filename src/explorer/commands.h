@@ -25,6 +25,15 @@ extern const char* const kPrompt;    // before each command, with no newline
 // The refusal of a line longer than kMaxLineLength.
 std::string lineTooLong();
 
+// Where a step was taken, as a line of the list's file (see
+// trace::findPlacesWith): "(baris 40)" for a step taken on one line. A
+// change of HEAD, TAIL or temp is seen only at the next step, so it is given
+// as the lines it lies between, "(antara baris 24 dan 36)", "(setelah baris
+// 41)" or "(sebelum baris 23)", never as one line, even between two steps on
+// the same line (a loop's body lies between two of its tests). Empty where
+// nothing is known.
+std::string lineText(const trace::Place& place);
+
 // Lists an operation's steps on `out`, one a line, numbered from 1: all of
 // them up to 40, and otherwise the first 20 and the last 20 with the number
 // left out between them (or, of an operation stopped with the trace off,
@@ -55,10 +64,12 @@ public:
     // std::bad_alloc, with the list as it was, if no node can be allocated.
     std::string run(std::string_view line);
 
-    // Deletes every node with the list's clear(), watched as any operation
-    // is, printing its faults if it makes any, and gives back the memory of
-    // the nodes deleted: for the end of a session (keluar, or the end of
-    // input). A list whose clear() does not delete every node keeps those.
+    // Deletes every node with the list's clear(), watched and traced as
+    // `hapus` is, and gives back the memory of the nodes deleted: for the
+    // end of a session (keluar, or the end of input). Only if clear() goes
+    // wrong (a fault, a stop, nodes left) does it print what `hapus` would
+    // but the drawing (for the page, keeping it as lastTrace). A list whose
+    // clear() does not delete every node keeps those.
     void end();
 
     // True once `keluar` has run.

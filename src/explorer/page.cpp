@@ -200,6 +200,13 @@ std::string json(const trace::Trace& trace) {
            "],\"lost\":" + strings(trace.lostNodes) + "}";
 }
 
+// A fault, a stop or a step of a stop's last ones, with where it was
+// taken, as the console prints it.
+std::string withPlace(const std::string& text, const trace::Place& place) {
+    const std::string where = lineText(place);
+    return where.empty() ? text : text + "   " + where;
+}
+
 }  // namespace
 
 std::string Page::run(std::string_view line) {
@@ -215,22 +222,39 @@ std::string Page::run(std::string_view line) {
         output = captured.text();
     }
     const bool ended = session_.ended();
+    trace::Trace endTrace;
+    const trace::Trace* trace = nullptr;
     if (ended) {
-        // As in the console, keluar deletes every node; the page then starts
-        // a new session.
+        // As in the console, keluar deletes every node, and says what went
+        // wrong; the page then starts a new session.
         session_.end();
+        if (session_.lastTrace() != nullptr) {
+            endTrace = *session_.lastTrace();
+            trace = &endTrace;
+        }
         session_ = Session(Session::Display::kPage);
+    } else {
+        trace = session_.lastTrace();
     }
-    const trace::Trace* const trace = session_.lastTrace();
     const bool traced = trace != nullptr && trace->whole;
     const bool stopped = trace != nullptr && !trace->stop.empty();
+    std::vector<std::string> faults;
+    std::vector<std::string> lastSteps;
+    if (trace != nullptr) {
+        for (std::size_t i = 0; i < trace->faults.size(); ++i) {
+            const std::uint32_t place = i < trace->faultPlaces.size() ? trace->faultPlaces[i] : 0;
+            faults.push_back(withPlace(trace->faults[i], {place, 0, 0}));
+        }
+        for (std::size_t i = 0; stopped && !traced && i < trace->steps.size(); ++i) {
+            lastSteps.push_back(withPlace(trace->steps[i], trace->places[i]));
+        }
+    }
     return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
-           ",\"trace\":" + (traced ? json(*trace) : "null") +
-           ",\"faults\":" + strings(trace != nullptr ? trace->faults : std::vector<std::string>()) +
-           ",\"stop\":" + (stopped ? quoted(trace->stop) : "null") + ",\"lastSteps\":" +
-           strings(stopped && !traced ? trace->steps : std::vector<std::string>()) + "}";
+           ",\"trace\":" + (traced ? json(*trace) : "null") + ",\"faults\":" + strings(faults) +
+           ",\"stop\":" + (stopped ? quoted(withPlace(trace->stop, {trace->stopPlace, 0, 0})) : "null") +
+           ",\"lastSteps\":" + strings(lastSteps) + "}";
 }
 
 std::string Page::list() {

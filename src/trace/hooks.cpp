@@ -42,6 +42,10 @@ NewAsked newAsked;
 // The node whose destructor ran last, for Node::operator delete to hold.
 const Node* lastDeleted = nullptr;
 
+// The block that Node::operator new gave out last, until its node is made:
+// a node made anywhere else was not made with `new`.
+const void* lastNewBlock = nullptr;
+
 Node* nodeOf(const Entry* entry) {
     return reinterpret_cast<Node*>(reinterpret_cast<char*>(const_cast<Entry*>(entry)) -
                                    offsetof(Node, entry));
@@ -55,6 +59,51 @@ Node* nodeOf(const Entry* entry) {
         note(event);
     }
     stopWith(std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
+}
+
+// Stops the operation at a link or value of memory that holds no node the
+// recorder saw made (`doing` `what` of it: "menulis data"): memory from
+// malloc, or a local node gone, whose memory is the stack's again.
+void checkIsNode(const void* owner, const char* doing, const char* what) {
+    const auto* const node = static_cast<const Node*>(owner);
+    if (isAlive(node) || isHeld(node)) return;
+    stopWith(std::string(doing) + " " + what + " node yang bukan dibuat dengan new (" +
+             (onStack(owner) ? "variabel lokal yang sudah hilang" : "malloc?") + ")");
+}
+
+// A node not made with new, going as its function returns: if the list
+// still points at it, the fault is named, and the list is left as if it had
+// never been linked in, so that the session can go on: HEAD, TAIL and temp
+// that point at it as the operation found them, links to it null.
+void localGone(Node* node) {
+    if (recording) {
+        Event gone{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
+        gone.notFromNew = true;
+        note(gone);
+    }
+    bool pointedAt = false;
+    for (std::size_t p = 0; p < 3; ++p) {
+        Node*& pointer = p == 0 ? HEAD : p == 1 ? TAIL : ::temp;
+        if (pointer != node) continue;
+        pointedAt = true;
+        pointer = pointersAtStart()[p] == node ? nullptr : pointersAtStart()[p];
+    }
+    const bool wasWatching = watching;
+    watching = false;  // the recorder's own writes, not the list's steps
+    const auto unlink = [&](Node* other) {
+        if (other->next.peek() == node) other->next = nullptr;
+        if (other->prev.peek() == node) other->prev = nullptr;
+    };
+    forEachAlive([&](const Node* other) {
+        if (other != node && (other->next.peek() == node || other->prev.peek() == node)) {
+            pointedAt = true;
+            unlink(const_cast<Node*>(other));
+        }
+    });
+    watching = wasWatching;
+    if (pointedAt) noteFault({Fault::Kind::kLocalNodeGone, idOf(node)});
+    if (recording) seePointersAsTheyAre();
+    keepGone(node);
 }
 
 // Whether `owner` was deleted already, a fault when it is used. Only a node
@@ -78,7 +127,9 @@ void linkWritten(const Node& owner, Field field, const Node* target) {
     if (isNull(&owner)) {
         stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
     }
+    checkIsNode(&owner, "menulis", fieldName(field));
     const bool onDeleted = usedAfterDelete(owner);
+    noteMayBeLost(field == Field::kNext ? owner.next.peek() : owner.prev.peek());
     if (recording) {
         Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
         event.onDeleted = onDeleted;
@@ -89,6 +140,7 @@ void linkWritten(const Node& owner, Field field, const Node* target) {
 Node* linkRead(const Node& owner, Field field, Node* target) {
     if (storeNoted) settleStore();
     if (isNull(&owner)) stopViaNull({Event::Kind::kRead, {}, field, {}, {}, {}}, "membaca");
+    checkIsNode(&owner, "membaca", fieldName(field));
     countRead();
     const bool onDeleted = usedAfterDelete(owner);
     const bool unwritten = target == unwrittenLink();
@@ -109,30 +161,41 @@ Node* linkRead(const Node& owner, Field field, Node* target) {
 void valueRead(const void* value) {
     if (storeNoted) settleStore();
     if (isNull(value)) stopWith("membaca data lewat pointer null");
+    checkIsNode(value, "membaca", "data");
     countRead();
 }
 
 void valueWritten(const void* value) {
     if (storeNoted) settleStore();
     if (isNull(value)) stopWith("menulis data lewat pointer null");
+    checkIsNode(value, "menulis", "data");
 }
 
 // --- What a node's making and deletion tell, always ---
 
 Entry::Entry() {
     Node* const node = nodeOf(this);
+    // Made during an operation, not by `new`: a local variable of the list's
+    // code (one made outside, a test's, is as any node).
+    const bool local = lastNewBlock != node && operationWatched();
     enter(node);
+    lastNewBlock = nullptr;
+    if (local) state = kStateLocal;
     countMade();
+    noteMayBeLost(node);
     if (recording) {
         // Links given when the node is made are written after it is made, by
         // the same `new`.
         const std::uint32_t place = newAsked.block == node ? newAsked.place : 0;
         Event made{Event::Kind::kMade, idOf(node), {}, {}, {}, {}};
         made.place = place;
+        made.notFromNew = local;
         note(made);
         for (const auto& [field, target] : {std::pair{Field::kNext, node->next.peek()},
                                             std::pair{Field::kPrev, node->prev.peek()}}) {
-            if (target != nullptr && target != unwrittenLink()) {
+            // (A local node's links not given hold what its stack held.)
+            const bool given = !local || isAlive(target) || isHeld(target);
+            if (target != nullptr && target != unwrittenLink() && given) {
                 Event written{Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}};
                 written.place = place;
                 note(written);
@@ -146,13 +209,18 @@ Entry::~Entry() {
     Node* const node = nodeOf(this);
     lastDeleted = nullptr;
     try {
-        if (state != kStateAlive) {  // deleted before, its memory held: deleted again
+        if (!isAlive(node)) {  // deleted before (its memory held, or given back): again
             if (operationWatched()) noteFault({Fault::Kind::kDeletedTwice, idOf(node)});
             if (recording) {
                 Event event{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
                 event.onDeleted = true;
                 note(event);
             }
+            return;
+        }
+        if (state == kStateLocal) {
+            localGone(node);
+            leave(node);
             return;
         }
         if (recording) note({Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}});
@@ -168,6 +236,7 @@ Entry::~Entry() {
 void* Node::operator new(std::size_t size) {
     void* const block = ::operator new(size);
     std::memset(block, trace::kUnwrittenByte, size);
+    trace::lastNewBlock = block;
     trace::newAsked = {};
     if (trace::kNewPlacedAtOperatorNew && trace::recording) {
         trace::newAsked = {block, trace::placeHere()};
@@ -178,11 +247,14 @@ void* Node::operator new(std::size_t size) {
 void Node::operator delete(void* block) noexcept {
     if (block == nullptr) return;
     Node* const node = static_cast<Node*>(block);
-    if (block != trace::lastDeleted) {
-        // Deleted again (and held already), or one whose making failed.
-        if (!trace::isHeld(node)) ::operator delete(block);
+    if (block == trace::lastNewBlock) {  // its making failed
+        trace::lastNewBlock = nullptr;
+        ::operator delete(block);
         return;
     }
+    // Deleted again (held, or given back already), or not made with new: not
+    // the allocator's to take.
+    if (block != trace::lastDeleted) return;
     trace::lastDeleted = nullptr;
     // During an operation, held: the list's code may still use it.
     if (trace::operationWatched() && trace::hold(node)) return;

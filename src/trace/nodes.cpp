@@ -15,6 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/stack.h>
+#endif
+
 namespace trace {
 
 namespace {
@@ -27,6 +31,13 @@ std::unordered_set<const Node*> aliveNodes;
 
 // The nodes held, as a set; heldNodes keeps their order.
 std::unordered_set<const Node*> heldSet;
+
+// The nodes not made with new that went away during the operation.
+struct GoneNode {
+    std::uint32_t number = 0;
+    std::int32_t value = 0;
+};
+std::vector<GoneNode> goneNodes;
 
 // The nodes held that something still points at: HEAD, TAIL, temp, a link
 // of a node alive, or a link of another such node.
@@ -133,6 +144,37 @@ void releaseUnreachedNodes() {
 
 void releaseDeletedNodes() {
     release({});
+}
+
+void keepGone(const Node* node) {
+    goneNodes.push_back({node->entry.number, node->data.peek()});
+}
+
+bool goneValue(std::uint32_t number, std::int32_t& value) {
+    for (const GoneNode& gone : goneNodes) {
+        if (gone.number == number) {
+            value = gone.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void forgetGone() {
+    goneNodes.clear();
+}
+
+bool onStack(const void* memory) {
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+#ifdef __EMSCRIPTEN__
+    return address >= emscripten_stack_get_end() && address < emscripten_stack_get_base();
+#else
+    // A stack is at most a few mebibytes, and other memory lies far from it.
+    constexpr std::uintptr_t kStackSize = std::uintptr_t{8} << 20;
+    const char here = 0;
+    const auto now = reinterpret_cast<std::uintptr_t>(&here);
+    return (address > now ? address - now : now - address) < kStackSize;
+#endif
 }
 
 NodeId idOf(const Node* node) {

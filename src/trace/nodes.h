@@ -21,6 +21,9 @@ namespace trace {
 // memory is held (written by hold, after the destructor).
 constexpr std::uint32_t kStateAlive = 0x4E4F4445;    // "NODE"
 constexpr std::uint32_t kStateDeleted = 0x44454144;  // "DEAD"
+// A node alive that was not made with `new` during an operation: a local
+// variable of the list's code, gone when its function returns.
+constexpr std::uint32_t kStateLocal = 0x4C4F4B4C;  // "LOKL"
 
 // The byte a new node's memory is filled with: a link not yet written holds
 // a pointer made of it, which is no node's address.
@@ -97,6 +100,21 @@ void forEachHeld(Visit visit) {
 // held that something still points at. Those it keeps, to be shown as
 // deleted, until nothing does.
 void releaseUnreachedNodes();
+
+// --- Nodes not made with new that are gone ---
+
+// Keeps the number and value of `node`, a node not made with `new` that is
+// going away (a local variable whose function returns), so that the steps
+// of the operation can still name it once its memory is another's.
+void keepGone(const Node* node);
+// The value of the node numbered `number` kept by keepGone, if it was.
+bool goneValue(std::uint32_t number, std::int32_t& value);
+// Forgets them: for the start of an operation.
+void forgetGone();
+
+// Whether `memory` lies on the stack of the code running now: what a
+// pointer to a local variable, or to one gone, points into.
+bool onStack(const void* memory);
 
 // --- Names of nodes in a step ---
 

@@ -31,9 +31,15 @@ bool onOneLine(std::uint32_t a, std::uint32_t b) {
     return placeLine != nullptr ? placeLine(a) == placeLine(b) : a == b;
 }
 
-// The value of a node named by an event: from its memory, alive or held.
+// The value of a node named by an event: from its memory, alive or held,
+// or as it was when it went, for a node not made with new that is gone.
 std::int32_t valueOf(const NodeId& id) {
-    return id.number == kNotANode || id.node == nullptr ? 0 : id.node->data.peek();
+    if (id.number == kNotANode || id.node == nullptr) return 0;
+    std::int32_t value = 0;
+    const bool inPlay =
+        (isAlive(id.node) || isHeld(id.node)) && id.node->entry.number == id.number;
+    if (!inPlay && goneValue(id.number, value)) return value;
+    return id.node->data.peek();
 }
 
 constexpr std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
@@ -137,6 +143,10 @@ void settleStore(bool returned) {
     recorded.push_back(event);
 }
 
+void seePointersAsTheyAre() {
+    pointersSeen = pointersNow();
+}
+
 void notePointers() {
     const std::array<const Node*, 3> now = pointersNow();
     if (now == pointersSeen) return;
@@ -176,11 +186,15 @@ void findPlacesWith(PlaceFinder finder, PlaceLine line) {
     placeLine = line;
 }
 
+std::uint32_t lineOf(std::uint32_t place) {
+    return placeLine != nullptr && place != 0 ? placeLine(place) : place;
+}
+
 std::uint32_t placeHere() {
     return placeFinder != nullptr ? placeFinder() : 0;
 }
 
-std::vector<Place> placesOf(const std::vector<Event>& events) {
+std::vector<Place> placesOf(const std::vector<Event>& events, std::uint32_t end) {
     std::vector<Place> places(events.size());
     std::uint32_t last = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -190,7 +204,7 @@ std::vector<Place> placesOf(const std::vector<Event>& events) {
             places[i].at = last = events[i].place;
         }
     }
-    last = 0;
+    last = end;
     for (std::size_t i = events.size(); i-- > 0;) {
         if (events[i].kind == Event::Kind::kPointers && events[i].place == 0) {
             places[i].before = last;
@@ -242,8 +256,10 @@ std::string describe(const Event& event, const Names& name) {
     const char* const afterDelete = event.onDeleted ? kOnDeleted : "";
     switch (event.kind) {
         case Event::Kind::kMade:
+            if (event.notFromNew) return "node lokal " + node + " (bukan dibuat dengan new)";
             return "node baru " + node;
         case Event::Kind::kDeleted:
+            if (event.notFromNew) return "node lokal " + node + " hilang: fungsinya selesai";
             return "hapus node " + node + afterDelete;
         case Event::Kind::kWritten:
             if (event.viaNull) return link + " = " + name(event.target) + " (lewat pointer null)";

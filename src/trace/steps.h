@@ -32,6 +32,7 @@ struct Event {
     bool onDeleted = false;            // the node was deleted already
     bool unwritten = false;            // kRead: of a link never written
     bool viaNull = false;              // kRead, kWritten: of a null pointer's link
+    bool notFromNew = false;           // kMade, kDeleted: of a node not made with new
     // kPointers (one pointer) and kLocal: the value written was just read
     // from the link `field` of `node`, on the same line (`last = last->next`).
     bool fromLink = false;
@@ -76,6 +77,9 @@ extern bool recording;
 void startRecording();
 void stopRecording();
 
+// Takes HEAD, TAIL and temp as they are now as seen at the last step: for
+// a change the recorder made itself, which is no step of the list's code.
+void seePointersAsTheyAre();
 // Records `event`, with the place of the code that is running unless it has
 // one already, after any change of HEAD, TAIL or temp since the last step.
 void note(Event event);
@@ -114,8 +118,9 @@ void forgetEvents();
 std::uint32_t placeHere();
 
 // The places of `events`: a change of the pointers whose write was not seen
-// lies between the steps around it.
-std::vector<Place> placesOf(const std::vector<Event>& events);
+// lies between the steps around it, the last ones before `end`, the place
+// where the operation was stopped, if it was.
+std::vector<Place> placesOf(const std::vector<Event>& events, std::uint32_t end = 0);
 
 // Names nodes: "[V]", or "[V#n]" where another node in play (alive, or
 // deleted and held) holds the same value; null is "/", and a pointer that

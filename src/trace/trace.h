@@ -160,6 +160,8 @@ using PlaceLine = std::uint32_t (*)(std::uint32_t place);
 // `line`, if given, for the line of a place. Without a finder (null), steps
 // have no place.
 void findPlacesWith(PlaceFinder finder, PlaceLine line = nullptr);
+// The line of the list's file at `place`, or 0.
+std::uint32_t lineOf(std::uint32_t place);
 
 // What one operation did, in words.
 struct Trace {
@@ -180,8 +182,12 @@ struct Trace {
     // [3] dihapus dua kali", "HEAD masih menunjuk node [3], yang sudah
     // dihapus".
     std::vector<std::string> faults;
-    // Why the operation was stopped before its end, naming it, or empty.
+    // Where the code made each of `faults`, a place as in `places`' `at`.
+    std::vector<std::uint32_t> faultPlaces;
+    // Why the operation was stopped before its end, naming it, or empty;
+    // and the place of the code that was running when it was.
     std::string stop;
+    std::uint32_t stopPlace = 0;
     // Whether `steps` are all the operation's steps, or only its last ones.
     bool whole = true;
     // Only from a recording asked for them: the list after each shown step.

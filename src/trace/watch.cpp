@@ -64,7 +64,10 @@ struct Watch {
     std::size_t made = 0;
     std::size_t lastStepsEnd = 0;  // without recordAll: the read at which to stop, once recording
     std::string stop;
+    std::uint32_t stopPlace = 0;
     std::vector<Fault> faults;
+    std::array<Node*, 3> pointersAtStart{};
+    std::vector<const Node*> mayBeLost;
     OutputLimit output;
     std::streambuf* outputBefore = nullptr;
     std::ios::iostate exceptionsBefore{};
@@ -80,6 +83,33 @@ constexpr std::size_t kReadsToSpare = 64;
 constexpr std::size_t kOutputPerNode = 64;
 constexpr std::size_t kOutputToSpare = 1024;
 
+// Whether HEAD surely reaches `node` along `next`: the walk back along
+// `prev` from it comes to HEAD, each node's `next` leading back. False where
+// it cannot tell.
+bool surelyReached(const Node* node) {
+    for (std::size_t left = aliveCount(); left > 0; --left) {
+        if (node == HEAD) return true;
+        const Node* const before = node->prev.peek();
+        if (!isAlive(before) || before->next.peek() != node) return false;
+        node = before;
+    }
+    return false;
+}
+
+// Whether a node may be lost: one of those that may have been (see
+// noteMayBeLost, and HEAD, TAIL and temp as the operation found them, if
+// they moved) is alive and not surely reached from HEAD.
+bool nodesMayBeLost() {
+    for (std::size_t p = 0; p < 3; ++p) {
+        if (pointersNow()[p] != watch.pointersAtStart[p]) {
+            watch.mayBeLost.push_back(watch.pointersAtStart[p]);
+        }
+    }
+    return std::any_of(watch.mayBeLost.begin(), watch.mayBeLost.end(), [](const Node* node) {
+        return isAlive(node) && !surelyReached(node);
+    });
+}
+
 std::size_t nodesInPlay() {
     return watch.aliveAtStart + watch.made + 1;
 }
@@ -92,6 +122,9 @@ std::string describe(const Fault& fault, const Names& name) {
             return name(fault.node) + "." + fieldName(fault.field) + " dibaca sebelum diisi";
         case Fault::Kind::kDeletedTwice:
             return "node " + name(fault.node) + " dihapus dua kali";
+        case Fault::Kind::kLocalNodeGone:
+            return "node " + name(fault.node) + " bukan dibuat dengan new: variabel lokal di " +
+                   operationFunction() + ", hilang saat fungsinya selesai";
         case Fault::Kind::kPointerAtDeleted:
             break;
     }
@@ -133,14 +166,25 @@ bool operationWatched() {
     return watch.active;
 }
 
-void noteFault(const Fault& fault) {
-    if (std::find(watch.faults.begin(), watch.faults.end(), fault) == watch.faults.end()) {
-        watch.faults.push_back(fault);
-    }
+void noteFault(Fault fault) {
+    if (std::find(watch.faults.begin(), watch.faults.end(), fault) != watch.faults.end()) return;
+    if (fault.place == 0) fault.place = placeHere();
+    watch.faults.push_back(fault);
+}
+
+const std::array<Node*, 3>& pointersAtStart() {
+    return watch.pointersAtStart;
+}
+
+std::string operationFunction() {
+    return watch.name.substr(0, watch.name.find('('));
 }
 
 void stopWith(const std::string& why) {
-    if (watch.stop.empty()) watch.stop = watch.name + " dihentikan: " + why;
+    if (watch.stop.empty()) {
+        watch.stop = watch.name + " dihentikan: " + why;
+        watch.stopPlace = placeHere();
+    }
     throw Stop();
 }
 
@@ -148,6 +192,10 @@ void countMade() {
     if (!watch.active) return;
     ++watch.made;
     readCount.bound += kReadsPerNode;
+}
+
+void noteMayBeLost(const Node* node) {
+    if (watch.active && node != nullptr) watch.mayBeLost.push_back(node);
 }
 
 void readPastBound() {
@@ -171,7 +219,11 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     readCount = {0, kReadsPerNode * nodesInPlay() + kReadsToSpare};
     watch.lastStepsEnd = 0;
     watch.stop.clear();
+    watch.stopPlace = 0;
     watch.faults.clear();
+    watch.pointersAtStart = {HEAD, TAIL, ::temp};
+    watch.mayBeLost.clear();
+    forgetGone();
     if (watch.snapshots) takeModelAtStart();
     stopRecording();
     forgetEvents();
@@ -212,17 +264,22 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     Trace trace;
     trace.whole = watch.recordAll;
     trace.stop = watch.stop;
+    trace.stopPlace = watch.stopPlace;
     const std::vector<Event>& events = recordedEvents();
+    const bool findLost = watch.recordAll || nodesMayBeLost();
     // Naming walks every node: with the trace off, only for what went wrong.
-    if (events.empty() && watch.faults.empty() && !watch.recordAll) return trace;
+    if (events.empty() && watch.faults.empty() && !findLost) return trace;
     const Names name;
     trace.steps.reserve(events.size());
     for (const Event& event : events) trace.steps.push_back(describe(event, name));
-    trace.places = placesOf(events);
-    if (watch.recordAll) {
+    trace.places = placesOf(events, watch.stopPlace);
+    if (findLost) {
         for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
     }
-    for (const Fault& fault : watch.faults) trace.faults.push_back(describe(fault, name));
+    for (const Fault& fault : watch.faults) {
+        trace.faults.push_back(describe(fault, name));
+        trace.faultPlaces.push_back(fault.place);
+    }
     if (watch.snapshots) trace.snapshots = replay(events, recordedValues(), name);
     forgetEvents();
     return trace;

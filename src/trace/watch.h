@@ -6,7 +6,9 @@
 #ifndef ANTRIAN_TRACE_WATCH_H
 #define ANTRIAN_TRACE_WATCH_H
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "trace/nodes.h"
@@ -14,13 +16,21 @@
 
 namespace trace {
 
-// A fault that the steps alone do not say, named when the operation ends.
+// A fault that the steps alone do not say, named when the operation ends,
+// with the place of the code that made it (see findPlacesWith).
 struct Fault {
-    enum class Kind { kUsedAfterDelete, kReadUnwritten, kDeletedTwice, kPointerAtDeleted };
+    enum class Kind {
+        kUsedAfterDelete,
+        kReadUnwritten,
+        kDeletedTwice,
+        kPointerAtDeleted,
+        kLocalNodeGone,  // a node not made with new, still pointed at when it went
+    };
     Kind kind;
     NodeId node;
     Field field{};          // kReadUnwritten: which link
     std::size_t pointer{};  // kPointerAtDeleted: HEAD, TAIL, temp
+    std::uint32_t place = 0;
     bool operator==(const Fault& other) const {
         return kind == other.kind && node.number == other.node.number && field == other.field &&
                pointer == other.pointer;
@@ -32,8 +42,14 @@ struct Fault {
 bool operationWatched();
 
 // Notes `fault` of the operation being watched, once however often it is
-// made.
-void noteFault(const Fault& fault);
+// made, at the place of the code running now unless it has one.
+void noteFault(Fault fault);
+
+// HEAD, TAIL and temp as the operation being watched found them.
+const std::array<Node*, 3>& pointersAtStart();
+
+// The name of the list's function that the operation called: "insertKANAN".
+std::string operationFunction();
 
 // Stops the operation being watched by throwing Stop; the first stop's
 // reason, "<operation> dihentikan: <why>", is the trace's.
@@ -41,6 +57,13 @@ void noteFault(const Fault& fault);
 
 // A node made during the operation: the walk may read its links too.
 void countMade();
+
+// A node that may have been lost: one made during the operation, or one
+// that a link written no longer points at. With the trace off, only these
+// are looked for when the operation ends, so that finding no node lost costs
+// little more than the operation itself: a node is lost only if one of these
+// is (see Operation::finish).
+void noteMayBeLost(const Node* node);
 
 // The reads of links and values of the operation being watched, and their
 // bound: a few a node in play, since a sound operation reads each link and
