@@ -50,6 +50,21 @@ bool deletedNode(const Node* node) {
     return filledWith(node, sizeof(Node), kDeletedByte);
 }
 
+// What is wrong with `node` if it was not made with `new` (where the
+// allocator can tell), or "".
+std::string notFromNew(const Node* node) {
+    if (node == nullptr || madeWithNew == nullptr || madeWithNew(node) || deletedNode(node)) {
+        return "";
+    }
+    const char here = 0;
+    const auto distance = reinterpret_cast<std::uintptr_t>(node) - reinterpret_cast<std::uintptr_t>(&here);
+    constexpr std::uintptr_t kStack = std::uintptr_t{8} << 20;
+    const bool onStack = distance < kStack || -distance < kStack;
+    return std::string("points at a node not made with new (") +
+           (onStack ? "a local variable, gone when its function returned" : "malloc?") +
+           "): list.h's nodes are made with new and deleted with delete";
+}
+
 // --- The operation under way, for the messages of a test that cannot end --
 
 char operationName[128] = "the list's code";
@@ -171,6 +186,9 @@ extern "C" void onCrash(int /*signal*/, siginfo_t* info, void* /*context*/) {
 }
 #endif
 
+bool (*madeWithNew)(const void* node) = nullptr;
+std::size_t (*blocksNotDeleted)() = nullptr;
+
 void deletedTwice() {
     endWith("deleted a node twice (dihapus dua kali):",
             " delete each node once; a pointer to a node deleted is not a node to delete.");
@@ -187,6 +205,8 @@ std::string unfit(const Node* from, const char* field, const Node* to) {
     const std::string where = "the " + std::string(field) + " of " + std::to_string(from->data);
     if (neverWritten(to)) return where + " was never written";
     if (to != nullptr && deletedNode(to)) return where + " points at a node after delete";
+    const std::string notNew = notFromNew(to);
+    if (!notNew.empty()) return where + " " + notNew;
     return "";
 }
 
@@ -232,6 +252,7 @@ std::string unfit(const Node* from, const char* field, const Node* to) {
     if (deletedNode(HEAD)) {
         return ::testing::AssertionFailure() << "HEAD points at a node after delete";
     }
+    if (!notFromNew(HEAD).empty()) return ::testing::AssertionFailure() << "HEAD " << notFromNew(HEAD);
     if (neverWritten(HEAD->prev)) {
         return ::testing::AssertionFailure() << "HEAD->prev was never written";
     }

@@ -25,6 +25,13 @@ void calling(const std::string& operation);
 // the C library aborts on the block freed twice (pattern_new.cpp sees it).
 [[noreturn]] void deletedTwice();
 
+// Where the tests' allocator knows every block `new` handed out
+// (pattern_new.cpp sets it): whether `node` is one, not yet deleted.
+// Null elsewhere.
+extern bool (*madeWithNew)(const void* node);
+// And how many of those blocks are not deleted yet.
+extern std::size_t (*blocksNotDeleted)();
+
 // Succeeds when walking `next` from HEAD gives `expected`, walking `prev`
 // from TAIL gives it reversed, the two walks end at each other's start,
 // HEAD->prev and TAIL->next are null and every `next` is mirrored by `prev`.

@@ -66,15 +66,28 @@ TEST_F(ListLinks, EqualValuesGetNodesOfTheirOwn) {
 // TAIL points there. An append that trusted TAIL would behave the same while
 // TAIL is right, so here TAIL is made stale on purpose: the last node is
 // taken out by hand and TAIL left pointing at it. The append must still land
-// after the real last node, and leave the node taken out alone.
+// after the real last node, and leave the node taken out alone. (An append
+// through TAIL fails this test alone: the list is then mended by hand for
+// the fixture's clear().)
 TEST_F(ListLinks, AppendWalksFromHeadNotFromTail) {
     ASSERT_TRUE(AppendChecked({1, 2, 3}));
     Node* const takenOut = TAIL;
-    takenOut->prev->next = nullptr;
+    Node* const last = takenOut->prev;
+    last->next = nullptr;
 
+    calling("insertKANAN(4)");
     insertKANAN(4);
-    EXPECT_TRUE(IsLinkedAs({1, 2, 4}));
-    EXPECT_EQ(takenOut->next, nullptr);
+    Node* const appendedToTail = takenOut->next;
+    if (appendedToTail != nullptr) {
+        ADD_FAILURE() << "insertKANAN(4) linked the new node after TAIL, which was left pointing "
+                         "at a node taken out of the list: as list.h says, an append walks "
+                         "from HEAD to the last node, whatever TAIL says";
+        delete appendedToTail;
+        TAIL = last;
+        temp = nullptr;
+    } else {
+        EXPECT_TRUE(IsLinkedAs({1, 2, 4}));
+    }
     delete takenOut;
 }
 
@@ -82,9 +95,14 @@ TEST_F(ListLinks, ClearEmptiesTheListAndLeavesNoDanglingPointer) {
     clear();  // on an empty list: nothing to release
     EXPECT_TRUE(IsLinkedAs({}));
 
+    const std::size_t blocksBefore = blocksNotDeleted != nullptr ? blocksNotDeleted() : 0;
     insertKANAN(1);
     insertKIRI(0);
     clear();
+    if (blocksNotDeleted != nullptr) {
+        EXPECT_EQ(blocksNotDeleted() - blocksBefore, 0U)
+            << "nodes left undeleted by clear(): it must delete every node, not only let go of it";
+    }
     EXPECT_EQ(HEAD, nullptr);
     EXPECT_EQ(TAIL, nullptr);
     EXPECT_EQ(temp, nullptr);

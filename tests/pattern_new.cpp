@@ -6,13 +6,17 @@
 // A block deleted is filled with 0xDD and kept a while before it is freed,
 // so that a node read after delete reads as one, not as whatever the C
 // library put there, and one deleted again is named as such (list_checks.h).
+// Each block handed out is known until deleted, so that the checks can tell
+// a node not made with `new` (list_checks.h).
 // (Not under AddressSanitizer, which keeps deleted blocks itself and reports
 // any use of them.)
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <unordered_set>
 
 #include "list_checks.h"
 
@@ -25,6 +29,50 @@
 #endif
 
 namespace {
+
+// The C library's memory, for what this allocator keeps itself: keeping it
+// must not call `new`.
+template <typename T>
+struct LibraryMemory {
+    using value_type = T;
+    LibraryMemory() = default;
+    template <typename U>
+    explicit LibraryMemory(const LibraryMemory<U>& /*other*/) {}
+    T* allocate(std::size_t count) {
+        void* const block = std::malloc(count * sizeof(T));
+        if (block == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t /*count*/) { std::free(block); }
+    bool operator==(const LibraryMemory& /*other*/) const { return true; }
+    bool operator!=(const LibraryMemory& /*other*/) const { return false; }
+};
+
+// The blocks `new` handed out and not deleted yet. Made on first use and
+// never destroyed, so that a `new` before it or a `delete` after main finds
+// it.
+using Blocks = std::unordered_set<const void*, std::hash<const void*>,
+                                  std::equal_to<const void*>, LibraryMemory<const void*>>;
+Blocks& blocksMade() {
+    static Blocks* const made = new (std::malloc(sizeof(Blocks))) Blocks;
+    return *made;
+}
+
+bool isMadeWithNew(const void* block) {
+    return blocksMade().count(block) == 1;
+}
+
+std::size_t countNotDeleted() {
+    return blocksMade().size();
+}
+
+struct Tell {
+    Tell() {
+        madeWithNew = &isMadeWithNew;
+        blocksNotDeleted = &countNotDeleted;
+    }
+};
+const Tell tell;
 
 #if !defined(ANTRIAN_ASAN)
 // The blocks deleted last, and their sizes, freed once pushed out.
@@ -49,14 +97,17 @@ void* operator new(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) throw std::bad_alloc();
     std::memset(block, 0xA5, size);
+    blocksMade().insert(block);
     return block;
 }
 
 void operator delete(void* block) noexcept {
+    blocksMade().erase(block);
     std::free(block);
 }
 
 void operator delete(void* block, std::size_t size) noexcept {
+    blocksMade().erase(block);
 #if defined(ANTRIAN_ASAN)
     static_cast<void>(size);
     std::free(block);

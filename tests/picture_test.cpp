@@ -253,16 +253,35 @@ protected:
         calling("clear()");
         clear();
     }
+    // A list whose links were broken on purpose is deleted here, node by
+    // node: the list's clear() is asked only to delete a list that keeps
+    // list.h's invariants.
     void TearDown() override {
-        calling("clear()");
-        clear();
+        if (broken_.empty()) {
+            calling("clear()");
+            clear();
+            return;
+        }
+        for (Node* node : broken_) delete node;
+        HEAD = nullptr;
+        TAIL = nullptr;
+        temp = nullptr;
     }
+
+    // Breaks the links with `change`, having noted the nodes to delete.
+    void breakWith(void (*change)()) {
+        for (Node* node = HEAD; node != nullptr; node = node->next) broken_.push_back(node);
+        change();
+    }
+
+private:
+    std::vector<Node*> broken_;
 };
 
 TEST_P(Picture, DrawsTheNodesAsTheyAre) {
     const PictureCase& c = GetParam();
     ASSERT_TRUE(AppendChecked(c.list));
-    if (c.change != nullptr) c.change();
+    if (c.change != nullptr) breakWith(c.change);
 
     EXPECT_EQ(drawn(), c.expected);
 }

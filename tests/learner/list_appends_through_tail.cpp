@@ -1,0 +1,84 @@
+// A learner's list.cpp that appends through TAIL instead of walking from
+// HEAD, as list.h asks: right on every list that keeps list.h's invariants,
+// so that only the test of that contract fails, saying which it is.
+
+#include <iostream>
+
+#include "list.h"
+
+Node* HEAD = nullptr;
+Node* TAIL = nullptr;
+Node* temp = nullptr;
+
+void insertKANAN(std::int32_t value) {
+    temp = new Node();
+    temp->data = value;
+    temp->next = nullptr;
+    temp->prev = nullptr;
+
+    if (HEAD == nullptr) {
+        HEAD = temp;
+        TAIL = temp;
+        return;
+    }
+    TAIL->next = temp;
+    temp->prev = TAIL;
+    TAIL = temp;
+}
+
+void insertKIRI(std::int32_t value) {
+    temp = new Node();
+    temp->data = value;
+    temp->prev = nullptr;
+    temp->next = HEAD;
+    if (HEAD == nullptr) {
+        TAIL = temp;
+    } else {
+        HEAD->prev = temp;
+    }
+    HEAD = temp;
+}
+
+void clear() {
+    Node* temp = HEAD;
+    while (temp != nullptr) {
+        Node* berikut = temp->next;
+        delete temp;
+        temp = berikut;
+    }
+    HEAD = nullptr;
+    TAIL = nullptr;
+    ::temp = nullptr;
+}
+
+void tampil() {
+    if (HEAD == nullptr) {
+        std::cout << "\n" << std::flush << "Tampilan tidak ada, Antrian kosong\n";
+        return;
+    }
+    std::cout << "Tampilan Antrian " << std::endl;
+    Node* bantu = HEAD;
+    while (bantu != nullptr) {
+        std::cout << bantu->data << "  ";
+        bantu = bantu->next;
+    }
+    std::cout << "   Head : " << HEAD->data << " dan Tail : " << TAIL->data << std::endl;
+}
+
+void cariDLL(std::int32_t value) {
+    if (HEAD == nullptr) std::cout << std::endl << "Tampilan tidak ada, Antrian kosong\n";
+    int langkah = 0;
+    Node* bantu = HEAD;
+    while (bantu != nullptr && bantu->data != value) {
+        bantu = bantu->next;
+        langkah++;
+    }
+    if (bantu == nullptr) {
+        std::cout << value << "  Tidak ditemukan dalam Antrian " << std::endl;
+    } else if (langkah == 0) {
+        std::cout << "Data : " << bantu->data << " Lokasi di HEAD" << std::endl;
+    } else {
+        std::cout << "Data : " << bantu->data << " Lokasi " << langkah << " langkah didepan HEAD"
+                  << std::endl;
+    }
+}
