@@ -57,7 +57,8 @@ std::string notFromNew(const Node* node) {
         return "";
     }
     const char here = 0;
-    const auto distance = reinterpret_cast<std::uintptr_t>(node) - reinterpret_cast<std::uintptr_t>(&here);
+    const auto distance =
+        reinterpret_cast<std::uintptr_t>(node) - reinterpret_cast<std::uintptr_t>(&here);
     constexpr std::uintptr_t kStack = std::uintptr_t{8} << 20;
     const bool onStack = distance < kStack || -distance < kStack;
     return std::string("points at a node not made with new (") +
@@ -186,6 +187,16 @@ extern "C" void onCrash(int /*signal*/, siginfo_t* info, void* /*context*/) {
 }
 #endif
 
+void deletedNotMadeWithNew(const void* block) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(block);
+    if (filledWith(&bits, sizeof bits, kDeletedByte)) {
+        endWith("deleted a pointer read from a node after delete:",
+                " read what you need from a node before deleting it.");
+    }
+    endWith("deleted a node not made with new:",
+            " only a node made with new may be deleted (a local variable is gone by itself).");
+}
+
 bool (*madeWithNew)(const void* node) = nullptr;
 std::size_t (*blocksNotDeleted)() = nullptr;
 
@@ -252,7 +263,8 @@ std::string unfit(const Node* from, const char* field, const Node* to) {
     if (deletedNode(HEAD)) {
         return ::testing::AssertionFailure() << "HEAD points at a node after delete";
     }
-    if (!notFromNew(HEAD).empty()) return ::testing::AssertionFailure() << "HEAD " << notFromNew(HEAD);
+    if (!notFromNew(HEAD).empty())
+        return ::testing::AssertionFailure() << "HEAD " << notFromNew(HEAD);
     if (neverWritten(HEAD->prev)) {
         return ::testing::AssertionFailure() << "HEAD->prev was never written";
     }

@@ -24,6 +24,8 @@ void calling(const std::string& operation);
 // as `calling` does, when it deletes a node it deleted already: said before
 // the C library aborts on the block freed twice (pattern_new.cpp sees it).
 [[noreturn]] void deletedTwice();
+// And when it deletes a node that was not made with new (`block`).
+[[noreturn]] void deletedNotMadeWithNew(const void* block);
 
 // Where the tests' allocator knows every block `new` handed out
 // (pattern_new.cpp sets it): whether `node` is one, not yet deleted.

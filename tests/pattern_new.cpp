@@ -16,7 +16,8 @@
 #include <cstring>
 #include <functional>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 
 #include "list_checks.h"
 
@@ -48,11 +49,12 @@ struct LibraryMemory {
     bool operator!=(const LibraryMemory& /*other*/) const { return false; }
 };
 
-// The blocks `new` handed out and not deleted yet. Made on first use and
-// never destroyed, so that a `new` before it or a `delete` after main finds
-// it.
-using Blocks = std::unordered_set<const void*, std::hash<const void*>,
-                                  std::equal_to<const void*>, LibraryMemory<const void*>>;
+// The blocks `new` handed out and not deleted yet, with their sizes. Made
+// on first use and never destroyed, so that a `new` before it or a `delete`
+// after main finds it.
+using Blocks =
+    std::unordered_map<const void*, std::size_t, std::hash<const void*>, std::equal_to<const void*>,
+                       LibraryMemory<std::pair<const void* const, std::size_t>>>;
 Blocks& blocksMade() {
     static Blocks* const made = new (std::malloc(sizeof(Blocks))) Blocks;
     return *made;
@@ -81,9 +83,6 @@ void* kept[kKept];
 std::size_t next = 0;
 
 void keep(void* block, std::size_t size) {
-    for (const void* deleted : kept) {
-        if (deleted == block) deletedTwice();  // before the C library aborts on it
-    }
     std::memset(block, 0xDD, size);
     std::free(kept[next]);
     kept[next] = block;
@@ -93,25 +92,47 @@ void keep(void* block, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Takes `block` out of the blocks made, returning its size; a block that is
+// not one (deleted already, or never made with new) ends the test, named.
+std::size_t taken(void* block) {
+    const auto made = blocksMade().find(block);
+    if (made == blocksMade().end()) {
+#if !defined(ANTRIAN_ASAN)
+        for (const void* deleted : kept) {
+            if (deleted == block) deletedTwice();
+        }
+#endif
+        deletedNotMadeWithNew(block);
+    }
+    const std::size_t size = made->second;
+    blocksMade().erase(made);
+    return size;
+}
+
+}  // namespace
+
 void* operator new(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) throw std::bad_alloc();
     std::memset(block, 0xA5, size);
-    blocksMade().insert(block);
+    blocksMade().emplace(block, size);
     return block;
 }
 
+// Both forms of delete: a compiler calls one or the other.
 void operator delete(void* block) noexcept {
-    blocksMade().erase(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t size) noexcept {
-    blocksMade().erase(block);
+    if (block == nullptr) return;
+    const std::size_t size = taken(block);
 #if defined(ANTRIAN_ASAN)
     static_cast<void>(size);
     std::free(block);
 #else
-    if (block != nullptr) keep(block, size);
+    keep(block, size);
 #endif
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+    operator delete(block);
 }

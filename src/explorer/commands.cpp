@@ -336,8 +336,8 @@ void Session::end() {
         lastTrace_ = operation.finish();
         // Said only when something went wrong, steps and all with the trace
         // on: a sound clear() ends the session quietly.
-        traced_ = !lastTrace_.faults.empty() || !lastTrace_.stop.empty() ||
-                  !lastTrace_.lostNodes.empty();
+        traced_ =
+            !lastTrace_.faults.empty() || !lastTrace_.stop.empty() || !lastTrace_.lostNodes.empty();
         if (traced_ && display_ == Display::kConsole) printTrace(std::cout, lastTrace_);
     }
     trace::releaseDeletedNodes();

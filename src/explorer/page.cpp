@@ -253,7 +253,8 @@ std::string Page::run(std::string_view line) {
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
            ",\"trace\":" + (traced ? json(*trace) : "null") + ",\"faults\":" + strings(faults) +
-           ",\"stop\":" + (stopped ? quoted(withPlace(trace->stop, {trace->stopPlace, 0, 0})) : "null") +
+           ",\"stop\":" +
+           (stopped ? quoted(withPlace(trace->stop, {trace->stopPlace, 0, 0})) : "null") +
            ",\"lastSteps\":" + strings(lastSteps) + "}";
 }
 

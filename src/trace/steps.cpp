@@ -36,8 +36,7 @@ bool onOneLine(std::uint32_t a, std::uint32_t b) {
 std::int32_t valueOf(const NodeId& id) {
     if (id.number == kNotANode || id.node == nullptr) return 0;
     std::int32_t value = 0;
-    const bool inPlay =
-        (isAlive(id.node) || isHeld(id.node)) && id.node->entry.number == id.number;
+    const bool inPlay = (isAlive(id.node) || isHeld(id.node)) && id.node->entry.number == id.number;
     if (!inPlay && goneValue(id.number, value)) return value;
     return id.node->data.peek();
 }

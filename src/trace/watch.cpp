@@ -105,9 +105,8 @@ bool nodesMayBeLost() {
             watch.mayBeLost.push_back(watch.pointersAtStart[p]);
         }
     }
-    return std::any_of(watch.mayBeLost.begin(), watch.mayBeLost.end(), [](const Node* node) {
-        return isAlive(node) && !surelyReached(node);
-    });
+    return std::any_of(watch.mayBeLost.begin(), watch.mayBeLost.end(),
+                       [](const Node* node) { return isAlive(node) && !surelyReached(node); });
 }
 
 std::size_t nodesInPlay() {
