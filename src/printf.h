@@ -33,7 +33,7 @@ inline int print(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): printf's
     va_end(arguments);  // NOLINT(cppcoreguidelines-pro-type-vararg)
     if (length > 0) {
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(&text[0], text.size(), format, again);
+        std::vsnprintf(text.data(), text.size(), format, again);
         text.pop_back();
         std::cout << text;
     }

@@ -40,7 +40,7 @@ struct LibraryMemory {
     template <typename U>
     explicit LibraryMemory(const LibraryMemory<U>& /*other*/) {}
     T* allocate(std::size_t count) {
-        void* const block = std::malloc(count * sizeof(T));
+        void* const block = std::malloc(count * sizeof(T));  // NOLINT(bugprone-sizeof-expression)
         if (block == nullptr) throw std::bad_alloc();
         return static_cast<T*>(block);
     }
@@ -52,11 +52,10 @@ struct LibraryMemory {
 // The blocks `new` handed out and not deleted yet, with their sizes. Made
 // on first use and never destroyed, so that a `new` before it or a `delete`
 // after main finds it.
-using Blocks =
-    std::unordered_map<const void*, std::size_t, std::hash<const void*>, std::equal_to<const void*>,
-                       LibraryMemory<std::pair<const void* const, std::size_t>>>;
+using Blocks = std::unordered_map<const void*, std::size_t, std::hash<const void*>, std::equal_to<>,
+                                  LibraryMemory<std::pair<const void* const, std::size_t>>>;
 Blocks& blocksMade() {
-    static Blocks* const made = new (std::malloc(sizeof(Blocks))) Blocks;
+    static auto* const made = new (std::malloc(sizeof(Blocks))) Blocks;
     return *made;
 }
 
