@@ -137,6 +137,9 @@ private:
 // A crash in the list's code: says which operation, and what the address
 // it followed tells of why. (AddressSanitizer says it better, where it runs.)
 extern "C" void onCrash(int signal, siginfo_t* info, void* /*context*/);
+// An address on the main thread's stack, near its start: a crash near it
+// is the stack filled up.
+std::uintptr_t stackNearMain = 0;
 #elif defined(_WIN32)
 // The same on Windows, whose signal says no address.
 extern "C" void onCrash(int /*signal*/) {
@@ -152,9 +155,18 @@ struct Guards {
 #if defined(_WIN32)
         std::signal(SIGSEGV, onCrash);
 #elif !defined(ANTRIAN_ASAN)
+        // On a stack of its own, so that a recursion without end, which
+        // fills the stack, is said too.
+        static char crashStack[64 * 1024];
+        stack_t alternate{};
+        alternate.ss_sp = crashStack;
+        alternate.ss_size = sizeof crashStack;
+        sigaltstack(&alternate, nullptr);
+        const char here = 0;
+        stackNearMain = reinterpret_cast<std::uintptr_t>(&here);
         struct sigaction action {};
         action.sa_sigaction = onCrash;
-        action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
+        action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND | SA_ONSTACK);
         sigaction(SIGSEGV, &action, nullptr);
         sigaction(SIGBUS, &action, nullptr);
 #endif
@@ -171,6 +183,10 @@ extern "C" void onCrash(int /*signal*/, siginfo_t* info, void* /*context*/) {
     const auto high = [&](unsigned char byte) {
         return bytes[sizeof address - 1] == byte && bytes[sizeof address - 2] == byte;
     };
+    constexpr std::uintptr_t kStackLimit = std::uintptr_t{64} << 20;
+    if (stackNearMain - address < kStackLimit) {
+        endWith("crashed:", " it called itself without end (a recursion that never moves on).");
+    }
     if (address == 0) {
         // Also what the system reports for a pointer made of either fill.
         endWith("crashed:",

@@ -247,6 +247,12 @@ std::string lineText(const trace::Place& place) {
     return "";
 }
 
+std::string stopLineText(const trace::Trace& trace) {
+    if (trace.stopCallPlace == 0) return lineText({trace.stopPlace, 0, 0});
+    return "(baris " + std::to_string(trace::lineOf(trace.stopPlace)) + ", rekursi dari baris " +
+           std::to_string(trace::lineOf(trace.stopCallPlace)) + ")";
+}
+
 std::string lineTooLong() {
     return "Baris lebih dari " + std::to_string(kMaxLineLength) + " karakter, tidak dibaca";
 }
@@ -278,9 +284,7 @@ void printFaults(std::ostream& out, const trace::Trace& trace) {
         const std::uint32_t place = i < trace.faultPlaces.size() ? trace.faultPlaces[i] : 0;
         printWrapped(out, "  ! ", "    ", trace.faults[i], lineText({place, 0, 0}));
     }
-    if (!trace.stop.empty()) {
-        printWrapped(out, "  ! ", "    ", trace.stop, lineText({trace.stopPlace, 0, 0}));
-    }
+    if (!trace.stop.empty()) printWrapped(out, "  ! ", "    ", trace.stop, stopLineText(trace));
 }
 
 std::string Session::run(std::string_view line) {

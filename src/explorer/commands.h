@@ -33,6 +33,9 @@ std::string lineTooLong();
 // the same line (a loop's body lies between two of its tests). Empty where
 // nothing is known.
 std::string lineText(const trace::Place& place);
+// Where an operation was stopped: "(baris 70)", or inside a recursion, with
+// the line of the call it repeats, "(baris 68, rekursi dari baris 70)".
+std::string stopLineText(const trace::Trace& trace);
 
 // Lists an operation's steps on `out`, one a line, numbered from 1: all of
 // them up to 40, and otherwise the first 20 and the last 20 with the number

@@ -200,6 +200,12 @@ std::string json(const trace::Trace& trace) {
            "],\"lost\":" + strings(trace.lostNodes) + "}";
 }
 
+// Where an operation was stopped, after three spaces, or nothing.
+std::string placeOfStop(const trace::Trace& trace) {
+    const std::string where = stopLineText(trace);
+    return where.empty() ? where : "   " + where;
+}
+
 // A fault, a stop or a step of a stop's last ones, with where it was
 // taken, as the console prints it.
 std::string withPlace(const std::string& text, const trace::Place& place) {
@@ -253,8 +259,7 @@ std::string Page::run(std::string_view line) {
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
            ",\"trace\":" + (traced ? json(*trace) : "null") + ",\"faults\":" + strings(faults) +
-           ",\"stop\":" +
-           (stopped ? quoted(withPlace(trace->stop, {trace->stopPlace, 0, 0})) : "null") +
+           ",\"stop\":" + (stopped ? quoted(trace->stop + placeOfStop(*trace)) : "null") +
            ",\"lastSteps\":" + strings(lastSteps) + "}";
 }
 

@@ -233,6 +233,23 @@ Entry::~Entry() {
 
 }  // namespace trace
 
+#ifdef ANTRIAN_FUNCTION_ENDS
+// Where the build has the list's code tell of each function's entry and
+// return (GCC's -finstrument-functions: see the CMakeLists.txt at the top),
+// a change of HEAD, TAIL or temp since the last step is recorded as a
+// function returns, so that a change with no step before or after it (a
+// clear() that only sets the pointers to null) is placed before the end of
+// the function that made it.
+extern "C" {
+__attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* /*function*/,
+                                                                      void* /*site*/) {}
+__attribute__((no_instrument_function)) void __cyg_profile_func_exit(void* /*function*/,
+                                                                     void* /*site*/) {
+    if (trace::recording) trace::notePointersBefore(trace::placeHere());
+}
+}
+#endif
+
 void* Node::operator new(std::size_t size) {
     void* const block = ::operator new(size);
     std::memset(block, trace::kUnwrittenByte, size);

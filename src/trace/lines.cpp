@@ -14,6 +14,7 @@
 #include <unwind.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -271,10 +272,37 @@ std::uint32_t lineNow() {
     return line;
 }
 
+// The line of the call that a recursion repeats, or 0: the return sites
+// of the list file's frames, innermost first, the second and the third on
+// one line.
+std::uint32_t recursionNow() {
+    if (table().pieces.empty()) return 0;
+    struct Frames {
+        std::array<std::uint32_t, 3> lines{};
+        std::size_t count = 0;
+    } frames;
+    _Unwind_Backtrace(
+        [](_Unwind_Context* context, void* data) {
+            const _Unwind_Ptr returnAddress = _Unwind_GetIP(context);
+            if (returnAddress == 0) return _URC_END_OF_STACK;
+            const std::uint32_t found = lineAt(returnAddress - 1 - table().loadedAt);
+            if (found == 0) return _URC_NO_REASON;
+            auto& seen = *static_cast<Frames*>(data);
+            seen.lines.at(seen.count++) = found;
+            return seen.count == seen.lines.size() ? _URC_NORMAL_STOP : _URC_NO_REASON;
+        },
+        &frames);
+    return frames.count == 3 && frames.lines[1] == frames.lines[2] ? frames.lines[1] : 0;
+}
+
 }  // namespace
 
 PlaceFinder lineFinder() {
     return &lineNow;
+}
+
+PlaceFinder recursionFinder() {
+    return &recursionNow;
 }
 
 std::uint32_t lineOfCode(std::uintptr_t address) {
@@ -295,6 +323,10 @@ bool listLineUnit(std::uint64_t& unit, std::uint64_t& loadedAt) {
 namespace trace {
 
 PlaceFinder lineFinder() {
+    return nullptr;
+}
+
+PlaceFinder recursionFinder() {
     return nullptr;
 }
 

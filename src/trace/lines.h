@@ -16,6 +16,12 @@ namespace trace {
 // the line table of the list's file (a stripped one), every place is 0.
 PlaceFinder lineFinder();
 
+// Where the innermost function of the list's file that is running was
+// called from, if that call is one of a recursion: the line of the call
+// that the frames below it repeat (a function of the list's file called
+// again and again from one line), or 0. Null where the build cannot tell.
+PlaceFinder recursionFinder();
+
 // The line of the list's file whose code holds `address` (in the program as
 // loaded), or 0: of other code, or where the build cannot tell.
 std::uint32_t lineOfCode(std::uintptr_t address);

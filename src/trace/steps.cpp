@@ -24,6 +24,7 @@ std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 Store noted;                                // the store noted, while storeNoted
 
 PlaceFinder placeFinder = nullptr;
+PlaceFinder recursionFinder = nullptr;
 PlaceLine placeLine = nullptr;
 
 // Whether two places are on one line of the list's code.
@@ -142,6 +143,13 @@ void settleStore(bool returned) {
     recorded.push_back(event);
 }
 
+void notePointersBefore(std::uint32_t end) {
+    settleStore();
+    const std::size_t count = recorded.size();
+    notePointers();
+    if (recorded.size() > count) recorded.back().placeBefore = end;
+}
+
 void seePointersAsTheyAre() {
     pointersSeen = pointersNow();
 }
@@ -185,6 +193,14 @@ void findPlacesWith(PlaceFinder finder, PlaceLine line) {
     placeLine = line;
 }
 
+void findRecursionsWith(PlaceFinder finder) {
+    recursionFinder = finder;
+}
+
+std::uint32_t recursionCallHere() {
+    return recursionFinder != nullptr ? recursionFinder() : 0;
+}
+
 std::uint32_t lineOf(std::uint32_t place) {
     return placeLine != nullptr && place != 0 ? placeLine(place) : place;
 }
@@ -207,6 +223,9 @@ std::vector<Place> placesOf(const std::vector<Event>& events, std::uint32_t end)
     for (std::size_t i = events.size(); i-- > 0;) {
         if (events[i].kind == Event::Kind::kPointers && events[i].place == 0) {
             places[i].before = last;
+            // The end of the function it was seen in, only where no step
+            // comes before or after it.
+            if (last == 0 && places[i].after == 0) places[i].before = events[i].placeBefore;
         } else {
             last = events[i].place;
         }

@@ -39,6 +39,10 @@ struct Event {
     // Where the code took it: for kPointers, only where the write itself was
     // seen (see noteStore); 0 if not known.
     std::uint32_t place = 0;
+    // kPointers without a place, seen as a function of the list's code
+    // returned: the place of its end, which the change comes before (given
+    // only to a change with no step before or after it).
+    std::uint32_t placeBefore = 0;
     const Variable* local = nullptr;  // kLocal: the local pointer written
     // The frame of the list's function that was running (kLocal: the
     // local's), where the build sees it (see codeFrame), or 0.
@@ -77,6 +81,10 @@ extern bool recording;
 void startRecording();
 void stopRecording();
 
+// Records the changes of HEAD, TAIL and temp since the last step, if any,
+// as made before `end`, the place where a function of the list's code
+// returns.
+void notePointersBefore(std::uint32_t end);
 // Takes HEAD, TAIL and temp as they are now as seen at the last step: for
 // a change the recorder made itself, which is no step of the list's code.
 void seePointersAsTheyAre();
@@ -116,6 +124,10 @@ void forgetEvents();
 // The place of the list's code that is running now (see findPlacesWith),
 // or 0 without a place finder.
 std::uint32_t placeHere();
+
+// The place of the call that the recursion running now repeats (see
+// findRecursionsWith), or 0.
+std::uint32_t recursionCallHere();
 
 // The places of `events`: a change of the pointers whose write was not seen
 // lies between the steps around it, the last ones before `end`, the place

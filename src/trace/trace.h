@@ -162,6 +162,9 @@ using PlaceLine = std::uint32_t (*)(std::uint32_t place);
 void findPlacesWith(PlaceFinder finder, PlaceLine line = nullptr);
 // The line of the list's file at `place`, or 0.
 std::uint32_t lineOf(std::uint32_t place);
+// Asks `finder`, if given, for the place of the call that a recursion
+// repeats, for an operation stopped inside one (see Trace::stopCallPlace).
+void findRecursionsWith(PlaceFinder finder);
 
 // What one operation did, in words.
 struct Trace {
@@ -188,6 +191,9 @@ struct Trace {
     // and the place of the code that was running when it was.
     std::string stop;
     std::uint32_t stopPlace = 0;
+    // Where stopped inside a recursion, the place of the call it repeats
+    // (where the build can tell), or 0.
+    std::uint32_t stopCallPlace = 0;
     // Whether `steps` are all the operation's steps, or only its last ones.
     bool whole = true;
     // Only from a recording asked for them: the list after each shown step.

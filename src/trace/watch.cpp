@@ -65,6 +65,7 @@ struct Watch {
     std::size_t lastStepsEnd = 0;  // without recordAll: the read at which to stop, once recording
     std::string stop;
     std::uint32_t stopPlace = 0;
+    std::uint32_t stopCallPlace = 0;
     std::vector<Fault> faults;
     std::array<Node*, 3> pointersAtStart{};
     std::vector<const Node*> mayBeLost;
@@ -183,6 +184,7 @@ void stopWith(const std::string& why) {
     if (watch.stop.empty()) {
         watch.stop = watch.name + " dihentikan: " + why;
         watch.stopPlace = placeHere();
+        watch.stopCallPlace = recursionCallHere();
     }
     throw Stop();
 }
@@ -219,6 +221,7 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     watch.lastStepsEnd = 0;
     watch.stop.clear();
     watch.stopPlace = 0;
+    watch.stopCallPlace = 0;
     watch.faults.clear();
     watch.pointersAtStart = {HEAD, TAIL, ::temp};
     watch.mayBeLost.clear();
@@ -264,6 +267,7 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     trace.whole = watch.recordAll;
     trace.stop = watch.stop;
     trace.stopPlace = watch.stopPlace;
+    trace.stopCallPlace = watch.stopCallPlace;
     const std::vector<Event>& events = recordedEvents();
     const bool findLost = watch.recordAll || nodesMayBeLost();
     // Naming walks every node: with the trace off, only for what went wrong.
