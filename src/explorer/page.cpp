@@ -3,6 +3,12 @@
 
 #include "explorer/page.h"
 
+#ifdef __EMSCRIPTEN__
+#include <wasi/api.h>
+
+#include <cstdio>
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +24,54 @@ namespace explorer {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+
+// In the page, std::cout and C's stdout (a list's puts or putchar) both
+// write to the module's standard output, whose writes are kept here while a
+// command runs: the module is linked so that WASI's fd_write, which
+// standard output ends in, comes here first (web/CMakeLists.txt). So the
+// page shows all that the list's code prints, in the order printed.
+std::string* outputKept = nullptr;
+
+extern "C" __wasi_errno_t __real___wasi_fd_write(__wasi_fd_t fd, const __wasi_ciovec_t* pieces,
+                                                 std::size_t count, __wasi_size_t* written);
+
+extern "C" __wasi_errno_t __wrap___wasi_fd_write(__wasi_fd_t fd, const __wasi_ciovec_t* pieces,
+                                                 std::size_t count, __wasi_size_t* written) {
+    if (fd != 1 || outputKept == nullptr) return __real___wasi_fd_write(fd, pieces, count, written);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        outputKept->append(reinterpret_cast<const char*>(pieces[i].buf), pieces[i].buf_len);
+        total += pieces[i].buf_len;
+    }
+    *written = static_cast<__wasi_size_t>(total);
+    return __WASI_ERRNO_SUCCESS;
+}
+
+// Keeps what standard output is given for as long as it lives.
+class CapturedOutput {
+public:
+    CapturedOutput() {
+        std::cout.flush();
+        std::fflush(stdout);
+        outputKept = &text_;
+    }
+    ~CapturedOutput() { outputKept = nullptr; }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    [[nodiscard]] std::string text() {
+        std::cout.flush();
+        std::fflush(stdout);
+        return text_;
+    }
+
+private:
+    std::string text_;
+};
+
+#else
+
 // Sends std::cout into a string for as long as it lives.
 class CapturedOutput {
 public:
@@ -32,6 +86,8 @@ private:
     std::ostringstream text_;
     std::streambuf* saved_;
 };
+
+#endif
 
 // A JSON string: quotes, backslashes and control characters escaped; other
 // bytes, UTF-8 included, as they are.
@@ -219,7 +275,7 @@ std::string Page::run(std::string_view line) {
     std::string refusal;
     std::string output;
     {
-        const CapturedOutput captured;
+        CapturedOutput captured;
         try {
             refusal = session_.run(line);
         } catch (const std::bad_alloc&) {

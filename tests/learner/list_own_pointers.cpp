@@ -1,8 +1,8 @@
 // A learner's own list.cpp, correct, whose pointers have names of their
-// own: `p`, declared before a `for` that only walks; `baru`; `bantu`; a
-// pointer declared in a `for`, `cur`; and `kiri` and `kanan`, the
+// own: `p`, declared before a `for` that only walks; `baru`; `bantu`; `cur`
+// in a `for`, which prints with printf; and `kiri` and `kanan`, the
 // parameters of a helper. HEAD and TAIL are set in one statement.
-
+#include <cstdio>
 #include <iostream>
 
 #include "list.h"
@@ -61,7 +61,7 @@ void tampil() {
         return;
     }
     std::cout << "Tampilan Antrian " << std::endl;
-    for (Node* cur = HEAD; cur != nullptr; cur = cur->next) std::cout << cur->data << "  ";
+    for (Node* cur = HEAD; cur != nullptr; cur = cur->next) printf("%d  ", cur->data);
     std::cout << "   Head : " << HEAD->data << " dan Tail : " << TAIL->data << std::endl;
 }
 

@@ -563,6 +563,15 @@ test('ties each step of a learner\'s list to that file\'s own lines', {skip: !le
     }
 });
 
+// What the list's code prints with printf stands in Keluaran with what it
+// prints with std::cout, in order (the learner's tampil prints its values
+// with printf).
+test('shows what a learner\'s list prints with printf, in order with std::cout', {skip: !learnerPagePath}, async () => {
+    const page = await open({width: 1366, height: 768}, {}, learnerPagePath);
+    await run(page, 'kanan 40', 'kanan 12', 'kiri 7', 'tampil');
+    assert.match(await output(page), /Tampilan Antrian \n7 {2}40 {2}12 {5}Head : 7 dan Tail : 12/);
+});
+
 // A local pointer is drawn on its node from its first write, and is gone
 // once its function has returned: the helper's parameters, while the
 // caller's own `p` stays.
