@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-namespace antrian {
+namespace antrian_printf {
 
 // What printf is handed for one of its arguments: the argument itself,
 // unless an overload found with it (the traced node's value and links, in
@@ -41,13 +41,13 @@ inline int print(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): printf's
     return length;
 }
 
-}  // namespace antrian
+}  // namespace antrian_printf
 
 template <typename... Arguments>
 int printf(const char* format, const Arguments&... arguments) {
-    using antrian::printable;
+    using antrian_printf::printable;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    return antrian::print(format, printable(arguments)...);
+    return antrian_printf::print(format, printable(arguments)...);
 }
 
 #include <cstdio>
