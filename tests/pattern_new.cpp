@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 #include "list_checks.h"
@@ -52,8 +52,10 @@ struct LibraryMemory {
 // The blocks `new` handed out and not deleted yet, with their sizes. Made
 // on first use and never destroyed, so that a `new` before it or a `delete`
 // after main finds it.
-using Blocks = std::unordered_map<const void*, std::size_t, std::hash<const void*>, std::equal_to<>,
-                                  LibraryMemory<std::pair<const void* const, std::size_t>>>;
+// (An ordered map: GCC's sanitizer build sees an unordered one's rehash as
+// reading memory unset.)
+using Blocks = std::map<const void*, std::size_t, std::less<>,
+                        LibraryMemory<std::pair<const void* const, std::size_t>>>;
 Blocks& blocksMade() {
     static auto* const made = new (std::malloc(sizeof(Blocks))) Blocks;
     return *made;
@@ -98,12 +100,14 @@ namespace {
 std::size_t taken(void* block) {
     const auto made = blocksMade().find(block);
     if (made == blocksMade().end()) {
-#if !defined(ANTRIAN_ASAN)
+#if defined(ANTRIAN_ASAN)
+        return 0;  // freed all the same: AddressSanitizer names it
+#else
         for (const void* deleted : kept) {
             if (deleted == block) deletedTwice();
         }
-#endif
         deletedNotMadeWithNew(block);
+#endif
     }
     const std::size_t size = made->second;
     blocksMade().erase(made);
