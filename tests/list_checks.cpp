@@ -162,8 +162,7 @@ struct Guards {
         alternate.ss_sp = crashStack;
         alternate.ss_size = sizeof crashStack;
         sigaltstack(&alternate, nullptr);
-        const char here = 0;
-        stackNearMain = reinterpret_cast<std::uintptr_t>(&here);
+        stackNearMain = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         struct sigaction action {};
         action.sa_sigaction = onCrash;
         action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND | SA_ONSTACK);

@@ -240,9 +240,12 @@ Entry::~Entry() {
 // function returns, so that a change with no step before or after it (a
 // clear() that only sets the pointers to null) is placed before the end of
 // the function that made it.
+// (The names are the compiler's own.)
 extern "C" {
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 __attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* /*function*/,
                                                                       void* /*site*/) {}
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void* /*function*/,
                                                                      void* /*site*/) {
     if (trace::recording) trace::notePointersBefore(trace::placeHere());
