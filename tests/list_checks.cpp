@@ -56,11 +56,17 @@ std::string notFromNew(const Node* node) {
     if (node == nullptr || madeWithNew == nullptr || madeWithNew(node) || deletedNode(node)) {
         return "";
     }
-    const char here = 0;
-    const auto distance =
-        reinterpret_cast<std::uintptr_t>(node) - reinterpret_cast<std::uintptr_t>(&here);
+    const auto address = reinterpret_cast<std::uintptr_t>(node);
+#if defined(_WIN32)
+    const auto* const block = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+    const bool onStack = address >= reinterpret_cast<std::uintptr_t>(block->StackLimit) &&
+                         address < reinterpret_cast<std::uintptr_t>(block->StackBase);
+#else
+    // A stack is at most a few mebibytes, and other memory lies far from it.
     constexpr std::uintptr_t kStack = std::uintptr_t{8} << 20;
-    const bool onStack = distance < kStack || -distance < kStack;
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const bool onStack = address - here < kStack || here - address < kStack;
+#endif
     return std::string("points at a node not made with new (") +
            (onStack ? "a local variable, gone when its function returned" : "malloc?") +
            "): list.h's nodes are made with new and deleted with delete";

@@ -15,8 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
 #include <emscripten/stack.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace trace {
@@ -166,8 +168,12 @@ void forgetGone() {
 
 bool onStack(const void* memory) {
     const auto address = reinterpret_cast<std::uintptr_t>(memory);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
     return address >= emscripten_stack_get_end() && address < emscripten_stack_get_base();
+#elif defined(_WIN32)
+    const auto* const block = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+    return address >= reinterpret_cast<std::uintptr_t>(block->StackLimit) &&
+           address < reinterpret_cast<std::uintptr_t>(block->StackBase);
 #else
     // A stack is at most a few mebibytes, and other memory lies far from it.
     constexpr std::uintptr_t kStackSize = std::uintptr_t{8} << 20;
