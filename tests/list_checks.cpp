@@ -58,9 +58,10 @@ std::string notFromNew(const Node* node) {
     }
     const auto address = reinterpret_cast<std::uintptr_t>(node);
 #if defined(_WIN32)
-    const auto* const block = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-    const bool onStack = address >= reinterpret_cast<std::uintptr_t>(block->StackLimit) &&
-                         address < reinterpret_cast<std::uintptr_t>(block->StackBase);
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    const bool onStack = address >= low && address < high;
 #else
     // A stack is at most a few mebibytes, and other memory lies far from it.
     constexpr std::uintptr_t kStack = std::uintptr_t{8} << 20;

@@ -171,9 +171,10 @@ bool onStack(const void* memory) {
 #if defined(__EMSCRIPTEN__)
     return address >= emscripten_stack_get_end() && address < emscripten_stack_get_base();
 #elif defined(_WIN32)
-    const auto* const block = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
-    return address >= reinterpret_cast<std::uintptr_t>(block->StackLimit) &&
-           address < reinterpret_cast<std::uintptr_t>(block->StackBase);
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return address >= low && address < high;
 #else
     // A stack is at most a few mebibytes, and other memory lies far from it.
     constexpr std::uintptr_t kStackSize = std::uintptr_t{8} << 20;
