@@ -154,9 +154,9 @@ const Node& trace::Link<F>::owner() const {
     return *reinterpret_cast<const Node*>(reinterpret_cast<const char*>(this) - offset);
 }
 
-// printf, for a list that prints with it (see printf.h): a node's value or
-// link given to it is handed on as the std::int32_t or Node* it holds,
-// which C's printf cannot take from these classes.
+// What printf is handed for a node's value or link, in a learner's file
+// (see printf.h): the std::int32_t or Node* it holds, which C's printf
+// cannot take from these classes.
 namespace trace {
 inline std::int32_t printable(const Value& value) {
     return value;
@@ -166,7 +166,6 @@ Node* printable(const Link<F>& link) {
     return link;
 }
 }  // namespace trace
-#include "printf.h"
 
 extern Node* HEAD;
 extern Node* TAIL;

@@ -1,5 +1,6 @@
-// A learner's list.cpp, correct, that prints with printf as in C: the
-// tools must build it and show what it prints, in order with std::cout's.
+// A learner's list.cpp, correct, whose tampil prints with printf and puts,
+// as in C, and cariDLL with std::cout: the tools must build it and show
+// what it prints, in order.
 
 #include <cstdio>
 #include <iostream>
@@ -55,14 +56,15 @@ void clear() {
 
 void tampil() {
     if (HEAD == nullptr) {
-        std::cout << "\n" << std::flush << "Tampilan tidak ada, Antrian kosong\n";
+        puts("");
+        printf("Tampilan tidak ada, Antrian kosong\n");
         return;
     }
-    std::cout << "Tampilan Antrian " << std::endl;
+    printf("Tampilan Antrian \n");
     for (Node* bantu = HEAD; bantu != nullptr; bantu = bantu->next) {
         printf("%d  ", bantu->data);
     }
-    printf("   Head : %d dan Tail : %d\n", HEAD->data, TAIL->data);
+    std::printf("   Head : %d dan Tail : %d\n", HEAD->data, TAIL->data);
     fflush(stdout);
 }
 
