@@ -51,13 +51,18 @@ Node* nodeOf(const Entry* entry) {
                                    offsetof(Node, entry));
 }
 
+// Records `event`, a step at which the operation stops: with the trace
+// off too, so that the stop shows it, with its line, as its last step.
+void noteStoppingStep(const Event& event) {
+    if (!recording) startRecording();
+    note(event);
+}
+
 // Stops the operation at a link used through a null pointer (`doing` it:
 // "membaca", "menulis"), recording the step first; `event` says which link.
 [[noreturn]] void stopViaNull(Event event, const char* doing) {
-    if (recording) {
-        event.viaNull = true;
-        note(event);
-    }
+    event.viaNull = true;
+    noteStoppingStep(event);
     stopWith(std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
 }
 
@@ -144,12 +149,16 @@ Node* linkRead(const Node& owner, Field field, Node* target) {
     countRead();
     const bool onDeleted = usedAfterDelete(owner);
     const bool unwritten = target == unwrittenLink();
-    if (recording) {
+    if (recording || unwritten) {
         Event event{
             Event::Kind::kRead, idOf(&owner), field, unwritten ? NodeId{} : idOf(target), {}, {}};
         event.onDeleted = onDeleted;
         event.unwritten = unwritten;
-        note(event);
+        if (unwritten) {
+            noteStoppingStep(event);
+        } else {
+            note(event);
+        }
     }
     if (unwritten) {
         noteFault({Fault::Kind::kReadUnwritten, idOf(&owner), field});
@@ -224,6 +233,8 @@ Entry::~Entry() {
             return;
         }
         if (recording) note({Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}});
+        // What HEAD reached only through it is lost now.
+        noteMayBeLost(node->next.peek());
     } catch (const std::bad_alloc&) {
         stopRecording();  // no memory for the step: the trace stops short
     }

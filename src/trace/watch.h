@@ -58,8 +58,8 @@ std::string operationFunction();
 // A node made during the operation: the walk may read its links too.
 void countMade();
 
-// A node that may have been lost: one made during the operation, or one
-// that a link written no longer points at. With the trace off, only these
+// A node that may have been lost: one made during the operation, one that
+// a link written no longer points at, or the one after a node deleted. With the trace off, only these
 // are looked for when the operation ends, so that finding no node lost costs
 // little more than the operation itself: a node is lost only if one of these
 // is (see Operation::finish).
