@@ -59,10 +59,9 @@ std::string operationFunction();
 void countMade();
 
 // A node that may have been lost: one made during the operation, one that
-// a link written no longer points at, or the one after a node deleted. With the trace off, only these
-// are looked for when the operation ends, so that finding no node lost costs
-// little more than the operation itself: a node is lost only if one of these
-// is (see Operation::finish).
+// a link written no longer points at, or the one after a node deleted. With the trace off, only
+// these are looked for when the operation ends, so that finding no node lost costs little more than
+// the operation itself: a node is lost only if one of these is (see Operation::finish).
 void noteMayBeLost(const Node* node);
 
 // The reads of links and values of the operation being watched, and their
