@@ -371,23 +371,48 @@
 
     // Runs commands as the user gave them, draws at once, and notes how long
     // both took (data-waktu-perintah-ms on <html>).
+    // Returns the answer to the last.
     function perintahkan(...barisan) {
         const mulai = performance.now();
-        for (const baris of barisan) jalankan(baris);
+        let jawaban = null;
+        for (const baris of barisan) jawaban = jalankan(baris);
         gambarSekarang();
         document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
+        return jawaban;
     }
+
+    // The lines given in Perintah, oldest first, for ArrowUp and ArrowDown
+    // to bring back; `dariRiwayat` is the one shown, or riwayat.length for
+    // the line being typed, kept in `diketik`.
+    const riwayat = [];
+    let dariRiwayat = 0;
+    let diketik = '';
 
     // On a touch screen, Enter also puts the keyboard away, so that the
     // drawing can be seen.
     const layarSentuh = matchMedia('(pointer: coarse)');
 
+    // A refused line stays, to be corrected.
     $('baris').addEventListener('submit', (e) => {
         e.preventDefault();
         if (perintah.disabled) return;
-        perintahkan(perintah.value);
-        perintah.value = '';
+        const baris = perintah.value;
+        if (baris.trim() !== '' && riwayat.at(-1) !== baris) riwayat.push(baris);
+        dariRiwayat = riwayat.length;
+        const jawaban = perintahkan(baris);
+        if (!jawaban?.refusal) perintah.value = '';
         if (layarSentuh.matches) perintah.blur();
+    });
+
+    perintah.addEventListener('keydown', (e) => {
+        if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
+        const ke = dariRiwayat + (e.key === 'ArrowUp' ? -1 : 1);
+        if (ke < 0 || ke > riwayat.length) return;
+        e.preventDefault();
+        if (dariRiwayat === riwayat.length) diketik = perintah.value;
+        dariRiwayat = ke;
+        perintah.value = ke === riwayat.length ? diketik : riwayat[ke];
+        perintah.setSelectionRange(perintah.value.length, perintah.value.length);
     });
 
     // A text of several lines pasted into the command line runs line by
@@ -429,6 +454,9 @@
             e.preventDefault();
         } else if (e.key === 'ArrowRight') {
             pilihLangkah(langkahIni + 1);
+            e.preventDefault();
+        } else if ((e.key === 'Home' || e.key === 'End') && jejak !== null) {
+            pilihLangkah(e.key === 'Home' ? 0 : jejak.steps.length - 1);
             e.preventDefault();
         }
     });

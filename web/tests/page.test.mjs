@@ -433,6 +433,69 @@ test('keeps the trace and the step shown through a blank or refused line, and at
     assert.equal(await currentStep(page), steps[0]);
 });
 
+// A command line's habits: a refused line stays to be corrected, ArrowUp
+// and ArrowDown bring back earlier lines and then the one being typed, and
+// Home and End go to the trace's first and last step.
+test('keeps a refused line, recalls earlier lines, and goes to either end of the trace', async () => {
+    const page = await open();
+    const input = page.getByRole('textbox', {name: 'Perintah'});
+    await run(page, 'kanan 7', 'kanan x');
+    assert.equal(await input.inputValue(), 'kanan x');
+    await input.fill('kiri 4');
+    await input.press('Enter');
+    assert.equal(await input.inputValue(), '');
+    await input.fill('cari');
+    const recalled = [];
+    for (const key of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown']) {
+        await input.press(key);
+        recalled.push(await input.inputValue());
+    }
+    assert.deepEqual(recalled, ['kiri 4', 'kanan x', 'kanan 7', 'kanan 7', 'kanan x', 'kiri 4', 'cari', 'cari']);
+
+    await run(page, 'jejak', 'kanan 40');
+    const steps = await traceSteps(page);
+    await page.getByRole('button', {name: 'Mundur'}).focus();
+    await page.keyboard.press('Home');
+    assert.equal(await currentStep(page), steps[0]);
+    await page.keyboard.press('End');
+    assert.equal(await currentStep(page), steps.at(-1));
+});
+
+// Keluaran wraps its lines, at every size: a long line of tampil, and a
+// search's answer, are read without scrolling sideways.
+test('wraps the output, with no horizontal scroll', async () => {
+    for (const viewport of [{width: 1024, height: 768}, {width: 390, height: 844}]) {
+        const page = await open(viewport);
+        await run(page, ...Array.from({length: 14}, (_, i) => `kanan ${1000000 + i}`), 'tampil', 'cari 1000013');
+        const {scroll, client} = await page.$eval('#keluaran', (e) => ({scroll: e.scrollWidth, client: e.clientWidth}));
+        assert.ok(scroll <= client, `${viewport.width}: ${scroll} px of text in ${client} px`);
+        assert.match(await output(page), /Data : 1000013 Lokasi 13 langkah didepan HEAD/);
+    }
+});
+
+// The pressed jejak button under the mouse: its text keeps a contrast of
+// at least 4.5:1 with its background.
+test('keeps the pressed jejak button readable under the mouse', async () => {
+    const page = await open();
+    await run(page, 'jejak');
+    const button = page.locator('#tombol-jejak');
+    await button.hover();
+    const [fore, back] = await button.evaluate((b) => {
+        const style = getComputedStyle(b);
+        return [style.color, style.backgroundColor];
+    });
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+            const c = Number(v) / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+    const contrast = (light + 0.05) / (dark + 0.05);
+    assert.ok(contrast >= 4.5, `${fore} on ${back}: ${contrast.toFixed(2)}:1`);
+});
+
 test('prints what operations print in the output, never their steps', async () => {
     const page = await open();
     await run(page, 'jejak', 'kanan 7', 'kiri 3', 'cari 7', 'hapus');
