@@ -29,6 +29,7 @@
     const maju = $('maju');
     const posisi = $('posisi');
     const keluaran = $('keluaran');
+    const bantuan = $('bantuan');
     const barisKode = $('baris-kode');
     const variabelUl = $('variabel');
 
@@ -62,7 +63,10 @@
         tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
         const kata = baris.trim().split(/\s+/)[0];
         if (kata === 'bantuan' && !jawaban.refusal) {
-            keluaran.append($('bantuan').content.firstElementChild.cloneNode(true));
+            // The help opens over the page, all of it in view, rather than
+            // in the small output panel.
+            tambahKeluaran('', '(Bantuan dibuka)');
+            if (!bantuan.open) bantuan.showModal();
         } else if (jawaban.output) {
             tambahKeluaran('', jawaban.output.replace(/\n$/, ''));
         }
@@ -439,10 +443,12 @@
             perintahkan(tombol.dataset.perintah + ('angka' in tombol.dataset ? n : ''));
         });
     }
-    // The examples of the help.
-    keluaran.addEventListener('click', (e) => {
+    // The examples of the help: each closes it and runs.
+    bantuan.addEventListener('click', (e) => {
         const contoh = e.target.closest('[data-contoh]');
-        if (contoh && !perintah.disabled) perintahkan(contoh.dataset.contoh);
+        if (!contoh || perintah.disabled) return;
+        bantuan.close();
+        perintahkan(contoh.dataset.contoh);
     });
 
     mundur.addEventListener('click', () => pilihLangkah(langkahIni - 1));

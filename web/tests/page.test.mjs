@@ -367,15 +367,28 @@ test('follows jejak at once: the trace panel says so, and the button is pressed'
     assert.deepEqual(await state(), ['false', off]);
 });
 
-test('shows the help readably, its examples run', async () => {
-    const page = await open({width: 390, height: 844});
-    await run(page, 'bantuan');
-    const help = page.locator('#keluaran .bantuan');
-    assert.equal(await help.count(), 1);
-    const overflow = await page.$eval('#keluaran', (e) => e.scrollWidth - e.clientWidth);
-    assert.equal(overflow, 0, 'the help wraps in the output panel');
-    await help.getByRole('button', {name: 'kanan 40'}).click();
-    assert.deepEqual(await nodes(page), [[40, 0]]);
+// bantuan, typed or its button, opens a dialog named Bantuan whose
+// commands are buttons all in view, at every size; Escape closes it, and an
+// example closes it and runs.
+test('opens the help in view, its examples run, and Escape closes it', async () => {
+    for (const viewport of [{width: 1366, height: 768}, {width: 1024, height: 768}, {width: 390, height: 844}]) {
+        const page = await open(viewport);
+        await run(page, 'bantuan');
+        const help = page.getByRole('dialog', {name: 'Bantuan'});
+        assert.ok(await help.isVisible(), `${viewport.width}: the help is open`);
+        const examples = help.locator('[data-contoh]');
+        assert.equal(await examples.count(), 9);
+        for (const box of await examples.evaluateAll((all) => all.map((b) => b.getBoundingClientRect().toJSON()))) {
+            assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.left >= 0 && box.right <= viewport.width,
+                `${viewport.width}: a command is out of view: ${JSON.stringify(box)}`);
+        }
+        await page.keyboard.press('Escape');
+        assert.equal(await help.isVisible(), false, `${viewport.width}: Escape closes it`);
+        await page.getByRole('button', {name: 'bantuan'}).click();
+        await help.getByRole('button', {name: 'kanan 40'}).click();
+        assert.equal(await help.isVisible(), false);
+        assert.deepEqual(await nodes(page), [[40, 0]]);
+    }
 });
 
 test('runs a pasted script line by line: each line\'s output and refusal shown', async () => {
@@ -526,6 +539,7 @@ test('has no accessibility violation that axe-core finds, with long content too'
             await run(page, ...lines);
             assert.deepEqual(await axeViolations(page), [], `${viewport.width}: ${state}`);
         }
+        await page.keyboard.press('Escape');  // the help
         await page.getByRole('button', {name: 'Mundur'}).click();
         await page.getByRole('button', {name: 'Mundur'}).click();
         assert.deepEqual(await axeViolations(page), [], `${viewport.width}: stepping`);
