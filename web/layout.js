@@ -8,7 +8,8 @@
 //     its first 6 and last 6, with a box for those left out between them);
 //   - a node being linked in, above the gap it will fill: before the node
 //     its `next` points to, or after the node its `prev` points to (or a
-//     node of the chain points to it);
+//     node of the chain points to it); linked to nothing yet, above the gap
+//     that the caller says it ends in (`tujuan`), from its first step;
 //   - a lost node, which nothing reaches any more, apart below, marked.
 // A node deleted during the operation stays, dashed, while something
 // points at it; its links are gone with it. Every link of a node alive is
@@ -70,7 +71,10 @@ const tataLetak = (() => {
 
     // The shapes of `daftar`, drawn `lebarTersedia` units wide at most (one
     // box a row if even that is too wide), with what `perubahan` did marked.
-    function tata(daftar, perubahan, lebarTersedia) {
+    // `tujuan`, if given, says where a node being linked in ends: a Map from
+    // its number to {sebelum, sesudah}, the numbers of the nodes before and
+    // after it in the chain at the operation's end (null at either end).
+    function tata(daftar, perubahan, lebarTersedia, tujuan) {
         const semua = [...daftar.chain, ...daftar.others];
         const nama = new Map(semua.map((n) => [n.number, n.name]));
         for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
@@ -135,8 +139,17 @@ const tataLetak = (() => {
                 antre.splice(i--, 1);
             }
         }
-        for (const n of antre) {  // linked to nothing drawn: above the start
-            const item = {n, w: W, baris: 0, x: TEPI};
+        for (const n of antre) {  // linked to nothing drawn: above where it ends, or the start
+            const akhir = tujuan?.get(n.number);
+            const sesudahnya = akhir && diRantai.get(akhir.sebelum);
+            const sebelumnya = akhir && diRantai.get(akhir.sesudah);
+            let tempat = {baris: 0, x: TEPI};
+            if (sesudahnya) {
+                tempat = {baris: sesudahnya.baris, x: sesudahnya.x + sesudahnya.w + JARAK / 2 - W / 2};
+            } else if (sebelumnya) {
+                tempat = {baris: sebelumnya.baris, x: sebelumnya.x - JARAK / 2 - W / 2};
+            }
+            const item = {n, w: W, ...tempat};
             diKirim.push(item);
             ditempatkan.set(n.number, item);
         }
@@ -448,24 +461,45 @@ const tataLetak = (() => {
         }
         hasil.lebar = Math.ceil(maxX + 8);
         hasil.tinggi = Math.ceil(maxY + 8);
+        hasil.baris = Math.max(baris.length, 1);
         return hasil;
     }
 
-    // The shapes of `daftar` at the largest scale (a value from 16 to 48
-    // pixels high) at which they fit in `lebarPx` by `tinggiPx` pixels, or
-    // at the smallest; `skala` is pixels per unit.
-    function tataPas(daftar, perubahan, lebarPx, tinggiPx) {
-        let terakhir = null;
-        for (let huruf = HURUF_MAKS; huruf >= HURUF_MIN; huruf -= 2) {
-            const skala = huruf / HURUF;
-            const hasil = tata(daftar, perubahan, lebarPx / skala);
-            terakhir = {...hasil, skala, huruf};
-            if (hasil.lebar * skala <= lebarPx && hasil.tinggi * skala <= tinggiPx) return terakhir;
-        }
-        return terakhir;
+    // A smaller scale is taken for fewer rows of the chain while its values
+    // stay at least this part of the largest scale's that fits.
+    const BARIS_LEBIH_SEDIKIT = 0.7;
+
+    // Whether the shapes of `daftar` fit in `lebarPx` by `tinggiPx` pixels
+    // with values `huruf` pixels high; the shapes, with their scale.
+    function tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, tujuan) {
+        const skala = huruf / HURUF;
+        const hasil = tata(daftar, perubahan, lebarPx / skala, tujuan);
+        return {...hasil, skala, huruf, muat: hasil.lebar * skala <= lebarPx && hasil.tinggi * skala <= tinggiPx};
     }
 
-    return {tata, tataPas, HURUF, HURUF_KECIL};
+    // The shapes of `daftar` at the largest scale (a value from 16 to 48
+    // pixels high, or at most `opsi.hurufMaks`) at which they fit in
+    // `lebarPx` by `tinggiPx` pixels, or at the smallest; `skala` is pixels
+    // per unit. Without `opsi.hurufMaks`, the chain stays in one row, or in
+    // fewer, while it fits at BARIS_LEBIH_SEDIKIT of that scale.
+    // `opsi.tujuan` goes to tata.
+    function tataPas(daftar, perubahan, lebarPx, tinggiPx, opsi = {}) {
+        const pas = [];
+        let terakhir = null;
+        const mulai = Math.min(HURUF_MAKS, opsi.hurufMaks ?? HURUF_MAKS);
+        for (let huruf = mulai; huruf >= HURUF_MIN; huruf -= 2) {
+            if (pas.length > 0 && huruf < pas[0].huruf * BARIS_LEBIH_SEDIKIT) break;
+            terakhir = tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, opsi.tujuan);
+            if (!terakhir.muat) continue;
+            if (opsi.hurufMaks !== undefined) return terakhir;
+            pas.push(terakhir);
+            if (terakhir.baris === 1) break;
+        }
+        if (pas.length === 0) return terakhir;
+        return pas.reduce((a, b) => (b.baris < a.baris ? b : a));
+    }
+
+    return {tata, tataPas, tataPada, HURUF, HURUF_KECIL, HURUF_MIN};
 })();
 
 if (typeof module !== 'undefined') module.exports = tataLetak;

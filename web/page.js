@@ -240,13 +240,48 @@
         if (s.ujungTeks) tulisan(s.ujungTeks, 'ujung-teks', g);
     }
 
+    // How a trace's steps are drawn alike: where each node it makes ends
+    // (its neighbours in the chain after its last step, for tataLetak.tata),
+    // and one size for all its steps (the largest at which every one fits,
+    // of at most its first and last steps' sizes), for a room `lebar` by
+    // `tinggi`. Kept for the trace shown.
+    let gayaJejak = null;
+    function gayaUntuk(lebar, tinggi) {
+        if (jejak === null || jejak.steps.length === 0) return {};
+        if (gayaJejak?.jejak === jejak && gayaJejak.lebar === lebar && gayaJejak.tinggi === tinggi) {
+            return gayaJejak.opsi;
+        }
+        const rantai = jejak.steps.at(-1).list.chain;
+        const celah = jejak.steps.at(-1).list.chainLeftOut > 0 ? 6 : -1;  // where the box of those left out stands
+        const tujuan = new Map(rantai.map((n, i) => [n.number, {
+            sebelum: i > 0 && i !== celah ? rantai[i - 1].number : null,
+            sesudah: i + 1 < rantai.length && i + 1 !== celah ? rantai[i + 1].number : null,
+        }]));
+        // The size that the first and the last step take, made smaller
+        // while some step does not fit at it.
+        const ukuran = (langkah) =>
+            tataLetak.tataPas(langkah.list, langkah.change, lebar, tinggi, {tujuan}).huruf;
+        let huruf = Math.min(ukuran(jejak.steps[0]), ukuran(jejak.steps.at(-1)));
+        for (const langkah of jejak.steps) {
+            while (huruf > tataLetak.HURUF_MIN &&
+                   !tataLetak.tataPada(langkah.list, langkah.change, lebar, tinggi, huruf, tujuan).muat) {
+                huruf -= 2;
+            }
+        }
+        const opsi = {tujuan, hurufMaks: huruf};
+        gayaJejak = {jejak, lebar, tinggi, opsi};
+        return opsi;
+    }
+
     // Draws `daftar` (a list as Page::list gives it) to fit the room it
-    // has, with what `perubahan` did marked.
+    // has, with what `perubahan` did marked: a step of the trace shown, if
+    // `perubahan` is given, drawn as the trace's other steps are.
     function gambar(daftar, perubahan) {
         const sempit = !matchMedia('(min-width: 50rem)').matches;
         const lebar = Math.max(kanvas.clientWidth - 4, 200);
         const tinggi = sempit ? Math.max(innerHeight * 0.55, 200) : Math.max(kanvas.clientHeight - 4, 120);
-        const bentuk = tataLetak.tataPas(daftar, perubahan, lebar, tinggi);
+        const opsi = perubahan ? gayaUntuk(lebar, tinggi) : {};
+        const bentuk = tataLetak.tataPas(daftar, perubahan, lebar, tinggi, opsi);
         svg.replaceChildren();
         for (const k of bentuk.kotak) {
             const g = unsur('g', {

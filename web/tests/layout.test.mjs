@@ -158,6 +158,35 @@ test('a node being linked in stands above the gap it will fill', () => {
     assert.equal(node.hilang, false);
 });
 
+// A node linked to nothing yet stands, from its first step, above the gap
+// the trace says it ends in: after the last node for kanan, before HEAD's
+// for kiri; without that, above the start.
+test('a new node linked to nothing yet stands above the gap it ends in', () => {
+    const daftar = fixtures['a new node that nothing points at yet'];
+    const centre = (k) => k.x + k.w / 2;
+    let shapes = tata(daftar, null, 1000, new Map([[3, {sebelum: 2, sesudah: null}]]));
+    let [node, last] = [box(shapes, '[9]'), box(shapes, '[40]')];
+    assert.ok(node.y + node.h < last.y, 'above');
+    assert.ok(centre(node) > last.x + last.w && centre(node) < last.x + last.w + 64, 'over the gap after 40');
+    shapes = tata(daftar, null, 1000, new Map([[3, {sebelum: null, sesudah: 1}]]));
+    [node, last] = [box(shapes, '[9]'), box(shapes, '[7]')];
+    assert.ok(centre(node) < last.x, 'over the gap before HEAD\'s node');
+    shapes = tata(daftar, null, 1000);
+    assert.ok(box(shapes, '[9]').x < box(shapes, '[7]').x + box(shapes, '[7]').w, 'above the start');
+});
+
+// Six nodes stay in one row where one row fits at not much less than the
+// largest size: a room 860 by 420 pixels, as the page has at 1366 by 768.
+test('keeps a chain of six in one row where it fits', () => {
+    const daftar = snapshot({nodes: chainOf([31, 5, 8, 64, 12, 22]), chain: [1, 2, 3, 4, 5, 6], head: 1, tail: 6});
+    const shapes = tataPas(daftar, null, 860, 420);
+    assert.equal(shapes.baris, 1, `${shapes.baris} rows, values ${shapes.huruf} px`);
+    const many = snapshot({nodes: chainOf([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]),
+        chain: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], head: 1, tail: 12});
+    assert.ok(tataPas(many, null, 1900, 700).huruf >= 32, 'twelve on a projector: rows, large');
+    assert.equal(tataPas(daftar, null, 860, 420, {hurufMaks: 20}).huruf <= 20, true, 'at most the size asked');
+});
+
 test('the chain stays in a row, in order; lost and deleted nodes are marked', () => {
     let shapes = tata(fixtures['hapus on 7, 40, 12: two deleted, HEAD still on the first'], null, 1000);
     const row = ['[7]', '[40]', '[12]'].map((n) => box(shapes, n));

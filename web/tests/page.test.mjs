@@ -446,6 +446,29 @@ test('keeps the trace and the step shown through a blank or refused line, and at
     assert.equal(await currentStep(page), steps[0]);
 });
 
+// A node being made stands where it will go from the trace's first step,
+// and keeps its size from step to step; six nodes stand in one row at
+// 1366 by 768.
+test('draws a new node where it will go from its first step, at one size, and six nodes in a row', async () => {
+    const page = await open({width: 1366, height: 768});
+    await run(page, 'kanan 31', 'kanan 5', 'kanan 8', 'kanan 64', 'kanan 12');
+    const boxOf = (value) => page.$eval(`#gambar g.node[data-value="${value}"] rect`,
+        (r) => r.getBoundingClientRect().toJSON());
+    await run(page, 'kanan 22');
+    const tops = await page.$$eval('#gambar g.node rect', (all) => all.map((r) => Math.round(r.getBoundingClientRect().y)));
+    assert.equal(new Set(tops).size, 1, `six nodes in one row: ${tops}`);
+    await run(page, 'hapus', 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
+    const sizes = new Set();
+    for (const key of ['Home', 'ArrowRight', 'ArrowRight', 'End']) {
+        await page.getByRole('button', {name: 'Mundur'}).focus().catch(() => {});
+        await page.keyboard.press(key);
+        const [made, last] = [await boxOf(22), await boxOf(12)];
+        assert.ok(made.x > last.x + last.width / 2, `${key}: 22 stands after 12`);
+        sizes.add(Math.round((await boxOf(7)).width));
+    }
+    assert.equal(sizes.size, 1, `one size at every step: ${[...sizes]}`);
+});
+
 // A command line's habits: a refused line stays to be corrected, ArrowUp
 // and ArrowDown bring back earlier lines and then the one being typed, and
 // Home and End go to the trace's first and last step.
