@@ -173,17 +173,13 @@ private:
     }
 
     // The deleted nodes still pointed at: by a pointer or a link of a node
-    // alive, or by a link of another such node.
+    // alive. (A link of another deleted node is gone with it.)
     void findDeletedDrawn() {
         bool anyDeleted = false;
         graph_.forEachDeleted([&](Id /*id*/) { anyDeleted = true; });
         if (!anyDeleted) return;
-        std::vector<Id> toFollow;
         const auto note = [&](Id id) {
-            if (graph_.deleted(id) && deletedDrawn_[num(id)] == 0) {
-                deletedDrawn_[num(id)] = 1;
-                toFollow.push_back(id);
-            }
+            if (graph_.deleted(id)) deletedDrawn_[num(id)] = 1;
         };
         for (const Id id : pointed_) note(id);
         for (const auto& local : locals_) note(local.second);
@@ -191,12 +187,6 @@ private:
             note(graph_.next(id));
             note(graph_.prev(id));
         });
-        while (!toFollow.empty()) {
-            const Id id = toFollow.back();
-            toFollow.pop_back();
-            note(graph_.next(id));
-            note(graph_.prev(id));
-        }
     }
 
     // The chain from HEAD, its first and last nodes kept.

@@ -73,8 +73,9 @@ struct PointerSnapshot {
 //   - `others`: the other nodes, at most 6 (those not lost first, each
 //     group in the order made), and how many more.
 // Both hold the nodes alive and, during an operation, the nodes it deleted
-// that a pointer or a link still points at; a deleted node's links are
-// followed as they were when it was deleted, but never drawn.
+// that a pointer, or a link of a node alive, still points at; a deleted
+// node's links are followed as they were when it was deleted, but never
+// drawn.
 //
 // A node is lost when nothing reaches it any more. Between two steps of an
 // operation, that is when no path of links leads to it from HEAD, TAIL or

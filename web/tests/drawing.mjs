@@ -115,14 +115,10 @@ export class ListModel {
         const name = this.names();
         const nameOf = (number) => number === null ? 'null' : name.get(number);
         // Deleted nodes still pointed at, by a pointer or a link of a node
-        // alive or of another such node.
+        // alive (as the legend says: not by a link of another deleted node).
         const drawnDeleted = new Set();
         const follow = (number) => {
-            const n = this.nodes.get(number);
-            if (number === null || !n?.deleted || drawnDeleted.has(number)) return;
-            drawnDeleted.add(number);
-            follow(n.next);
-            follow(n.prev);
+            if (number !== null && this.nodes.get(number)?.deleted) drawnDeleted.add(number);
         };
         Object.values(this.pointers).forEach(follow);
         [...this.locals.values()].forEach(follow);

@@ -469,6 +469,25 @@ test('draws a new node where it will go from its first step, at one size, and si
     assert.equal(sizes.size, 1, `one size at every step: ${[...sizes]}`);
 });
 
+// The legend's rule: a deleted node is drawn while a pointer, or a link of
+// a node alive, points at it, at every step of a clear().
+test('draws a deleted node only while a pointer or a link of a node alive points at it', async () => {
+    const page = await open({width: 1366, height: 768});
+    await run(page, 'kanan 31', 'kanan 5', 'kanan 8', 'kanan 64', 'jejak', 'hapus');
+    const steps = await traceSteps(page);
+    await page.getByRole('button', {name: 'Mundur'}).focus();
+    await page.keyboard.press('Home');
+    for (let i = 0; i < steps.length; ++i) {
+        const unheld = await page.$$eval('#gambar g.node[data-deleted]', (deleted) => deleted
+            .map((n) => n.dataset.name)
+            .filter((name) => ![...document.querySelectorAll('#gambar [data-to]')].some((a) =>
+                a.dataset.to === name && (a.dataset.pointer !== undefined ||
+                    document.querySelector(`#gambar g.node[data-name="${a.dataset.from}"]:not([data-deleted])`)))));
+        assert.deepEqual(unheld, [], `step ${i + 1}, ${steps[i]}: deleted and drawn with nothing pointing at it`);
+        await page.keyboard.press('ArrowRight');
+    }
+});
+
 // A command line's habits: a refused line stays to be corrected, ArrowUp
 // and ArrowDown bring back earlier lines and then the one being typed, and
 // Home and End go to the trace's first and last step.
