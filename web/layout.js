@@ -5,7 +5,8 @@
 //
 // The drawing shows every node the snapshot holds, once, as a box:
 //   - the chain from HEAD along `next`, in rows, in order (of a long chain,
-//     its first 6 and last 6, with a box for those left out between them);
+//     its first 6 and last 6, with a box for those left out between them,
+//     marked where the step read or changed one of them);
 //   - a node being linked in, above the gap it will fill: before the node
 //     its `next` points to, or after the node its `prev` points to (or a
 //     node of the chain points to it); linked to nothing yet, above the gap
@@ -265,7 +266,15 @@ const tataLetak = (() => {
         const berubah = perubahan ?? {};
         for (const item of [...barisan, ...ditempatkan.values()]) {
             if (item.celah !== undefined) {
-                hasil.celah = {x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah};
+                // A step on a node left out marks the box that stands for it.
+                const digambar = (nomor) => semua.some((n) => n.number === nomor);
+                const diCelah = (nomor) => nomor !== undefined && nomor !== null && !digambar(nomor);
+                hasil.celah = {
+                    x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah,
+                    dibaca: (berubah.kind === 'read' && diCelah(berubah.node)) || diCelah(berubah.read?.node),
+                    berubah: (berubah.kind === 'written' || berubah.kind === 'made' || berubah.kind === 'deleted') &&
+                        diCelah(berubah.node),
+                };
                 continue;
             }
             const n = item.n;

@@ -296,7 +296,9 @@
         }
         if (bentuk.celah) {
             const c = bentuk.celah;
-            const g = unsur('g', {class: 'celah', 'data-gap': c.jumlah}, svg);
+            const g = unsur('g', {
+                class: 'celah', 'data-gap': c.jumlah, 'data-read': c.dibaca, 'data-changed': c.berubah,
+            }, svg);
             unsur('rect', {x: c.x, y: c.y, width: c.w, height: c.h}, g);
             const t = unsur('text', {class: 'kecil', x: c.x + c.w / 2, 'text-anchor': 'middle'}, g);
             unsur('tspan', {x: c.x + c.w / 2, y: c.y + 25}, t, c.teks[0]);

@@ -228,6 +228,15 @@ test('a long chain: the links into the nodes left out mark nothing broken', () =
     assert.ok(box(shapes, '[6]').x < gap.x && gap.x < box(shapes, '[15]').x);
 });
 
+test('a step on a node left out marks the box that stands for them', () => {
+    const daftar = fixtures['a long chain: the first 6 and the last 6 of 20, a new node at the end'];
+    const gap = (change) => tata(daftar, change, 3000).celah;
+    assert.equal(gap({kind: 'read', node: 9, field: 'next'}).dibaca, true);
+    assert.equal(gap({kind: 'pointers', pointers: ['temp'], read: {node: 10, field: 'next'}}).dibaca, true);
+    assert.equal(gap({kind: 'written', node: 11, field: 'prev'}).berubah, true);
+    assert.deepEqual([gap({kind: 'read', node: 3, field: 'next'}).dibaca, gap(null).dibaca], [false, false]);
+});
+
 test('a link never written points at a ? of its own, and a circle is said in words', () => {
     let shapes = tata(fixtures['a link never written'], null, 1000);
     const unwritten = shapes.tautan.find((t) => t.dari === '[12]' && t.medan === 'next');

@@ -244,6 +244,17 @@ test('draws the first 6 and the last 6 of a list of more than 12 nodes', async (
         [15, 14], [16, 15], [17, 16], [18, 17], [19, 18], [20, 19]]);
     assert.match(await page.locator('#gambar').textContent(), /… 8 node tidak digambar …/);
     assert.deepEqual(await pointers(page), {HEAD: '1', TAIL: '20', temp: '20'});
+
+    // A step that reads a node left out marks their box, which does not
+    // look like a deleted node's.
+    await run(page, 'jejak', 'cari 9');
+    const steps = await traceSteps(page);
+    await page.locator(`#jejak li >> nth=${steps.findIndex((t) => t.includes('[7].next'))}`).click();
+    assert.equal(await page.locator('#gambar .celah[data-read]').count(), 1, await currentStep(page));
+    await page.locator('#jejak li >> nth=0').click();
+    assert.equal(await page.locator('#gambar .celah[data-read]').count(), 0);
+    const dashes = await page.$eval('#gambar .celah rect', (r) => getComputedStyle(r).strokeDasharray);
+    assert.equal(dashes, 'none', 'the box of those left out is not dashed as a deleted node');
 });
 
 // A command typed and its drawing take about 10 ms of CPU time, typing
