@@ -124,7 +124,13 @@
         jejak.steps.forEach((langkah, i) => {
             const li = document.createElement('li');
             li.value = langkah.number;
-            li.textContent = langkah.text;
+            // Broken only between the changes of a step ("HEAD = [5], "),
+            // never inside an expression.
+            for (const bagian of langkah.text.split(/(?<=, )/)) {
+                const span = document.createElement('span');
+                span.textContent = bagian;
+                li.append(span);
+            }
             // Its line, shown after the step's text (page.css), which stays
             // the item's text.
             li.dataset.line = Kode.dataBaris(langkah.letak);
@@ -155,11 +161,15 @@
     }
 
     // Scrolls the panel `wadah` (positioned, so that offsetTop counts from
-    // it) so that its item `butir` is in view, without scrolling the page.
+    // it) so that its item `butir` is in view, with the items around it,
+    // without scrolling the page: to the middle where it is not in view
+    // with two items' room above and below it.
     function tampakkanDi(wadah, butir) {
-        if (butir && (butir.offsetTop < wadah.scrollTop ||
-                      butir.offsetTop + butir.offsetHeight > wadah.scrollTop + wadah.clientHeight)) {
-            wadah.scrollTop = butir.offsetTop - wadah.clientHeight / 2;
+        if (!butir) return;
+        const ruang = 2 * butir.offsetHeight;
+        if (butir.offsetTop - ruang < wadah.scrollTop ||
+            butir.offsetTop + butir.offsetHeight + ruang > wadah.scrollTop + wadah.clientHeight) {
+            wadah.scrollTop = butir.offsetTop - (wadah.clientHeight - butir.offsetHeight) / 2;
         }
     }
 

@@ -499,6 +499,32 @@ test('draws a deleted node only while a pointer or a link of a node alive points
     }
 });
 
+// At 1024 by 768, while stepping, the code panel shows the marked line
+// whole, with the line after it; no line of code wraps, and no step of the
+// trace breaks inside an expression.
+test('shows the marked line of code whole, wrapping no code and no expression of a step', async () => {
+    const page = await open({width: 1024, height: 768});
+    await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22', 'hapus');
+    const steps = await traceSteps(page);
+    await page.getByRole('button', {name: 'Mundur'}).focus();
+    await page.keyboard.press('Home');
+    for (let i = 0; i < steps.length; ++i) {
+        const view = await page.$eval('#baris-kode', (panel) => {
+            const box = panel.getBoundingClientRect();
+            const marked = panel.querySelector('[aria-current], [data-batas]');
+            const lines = [marked, marked?.nextElementSibling].filter(Boolean).map((li) => li.getBoundingClientRect());
+            return {inView: lines.every((r) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5),
+                marked: marked !== null};
+        });
+        assert.ok(!view.marked || view.inView, `step ${i + 1}, ${steps[i]}: the marked line is cut`);
+        await page.keyboard.press('ArrowRight');
+    }
+    const heights = await page.$$eval('#baris-kode li', (all) => new Set(all.map((li) => Math.round(li.getBoundingClientRect().height))).size);
+    assert.equal(heights, 1, 'a line of code wraps');
+    const broken = await page.$$eval('#jejak li span', (all) => all.filter((s) => s.getClientRects().length > 1).map((s) => s.textContent));
+    assert.deepEqual(broken, []);
+});
+
 // A command line's habits: a refused line stays to be corrected, ArrowUp
 // and ArrowDown bring back earlier lines and then the one being typed, and
 // Home and End go to the trace's first and last step.
