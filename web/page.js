@@ -332,6 +332,8 @@
         }
         for (const t of bentuk.teks) tulisan(t, t.kelas, svg);
 
+        // The panels beside the drawing grow with its values (page.css).
+        document.documentElement.style.setProperty('--huruf-gambar', `${bentuk.huruf}px`);
         svg.setAttribute('viewBox', `0 0 ${bentuk.lebar} ${bentuk.tinggi}`);
         svg.setAttribute('width', bentuk.lebar * bentuk.skala);
         svg.setAttribute('height', bentuk.tinggi * bentuk.skala);

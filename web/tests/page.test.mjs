@@ -344,6 +344,25 @@ test('draws large enough to read from the back of a room on a 1920-pixel project
     assert.ok(pixels >= 32, `${pixels} px`);
 });
 
+// On a projector, at 100 % and at 150 %, the code, the trace, the legend
+// and the step's caption grow with the drawing: at least 0.4 times the
+// height of its values.
+test('grows the text with the drawing on a projector', async () => {
+    for (const [viewport, options] of [[{width: 1920, height: 1080}, {}],
+        [{width: 1280, height: 720}, {deviceScaleFactor: 1.5}]]) {
+        const page = await open(viewport, options);
+        await run(page, 'kanan 31', 'kanan 5', 'kanan 8', 'jejak', 'kanan 64');
+        await page.getByRole('button', {name: 'Mundur'}).click();
+        const values = await valuePixels(page);
+        const sizes = await page.evaluate(() => Object.fromEntries(
+            [['code', '#baris-kode li'], ['trace', '#jejak li'], ['legend', '.keterangan li'], ['caption', '#posisi']]
+                .map(([what, selector]) => [what, parseFloat(getComputedStyle(document.querySelector(selector)).fontSize)])));
+        for (const [what, size] of Object.entries(sizes)) {
+            assert.ok(size >= 0.4 * values, `${viewport.width}: ${what} ${size} px beside values of ${values.toFixed(1)} px`);
+        }
+    }
+});
+
 test('fits a phone\'s narrow screen: the step buttons stay on it, the code folds away, and Enter puts the keyboard away', async () => {
     const page = await open({width: 390, height: 844}, {isMobile: true, hasTouch: true});
     assert.equal(await page.getByRole('region', {name: 'Kode'}).locator('details').evaluate((d) => d.open), false);
