@@ -22,6 +22,7 @@
 #include "explorer/page.h"
 #include "failing_allocation.h"
 #include "list.h"
+#include "trace/nodes.h"
 #include "trace/trace.h"
 
 namespace {
@@ -529,6 +530,17 @@ TEST_F(PageRun, MarksLostNodesAndPrevsThatDoNotPointBack) {
                                           pointer(3, 7) + R"(,"undrawn":{},"circle":null})");
     forty->next = twelve;
     forty->prev = HEAD;
+}
+
+// A link never written (the pattern a learner's `new Node` leaves) is sent
+// as "?", never as a number.
+TEST_F(PageRun, SendsALinkNeverWrittenAsAQuestionMark) {
+    run({"kanan 40"});
+    HEAD->next = trace::unwrittenLink();
+    const std::string answer = explorer::Page::list();
+    HEAD->next = nullptr;
+    EXPECT_NE(answer.find(R"("next":"?")"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("4294967295"), std::string::npos) << answer;
 }
 
 // Of 20 nodes, the first 6 and the last 6, with the names of the nodes

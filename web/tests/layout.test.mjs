@@ -216,6 +216,33 @@ test('HEAD, TAIL and temp on one node stack above it, each touching it', () => {
     assert.equal(new Set(pointers.map((p) => p.label.y)).size, 3, 'stacked');
 });
 
+// A pointer at a lost node ends on that node's box, not loose; the
+// pointers stacked on one node never cross.
+test('a pointer at a lost node ends on its box, and stacked pointers never cross', () => {
+    let shapes = tata(fixtures['lost nodes, and a prev that does not point back'], null, 1000);
+    const tail = shapes.penunjuk.find((p) => p.nama === 'TAIL');
+    const lost = box(shapes, '[12]');
+    assert.equal(tail.ke, '[12]');
+    assert.ok(tail.akhir.x > lost.x && tail.akhir.x < lost.x + lost.w && Math.abs(tail.akhir.y - lost.y) < 1,
+        `TAIL ends at ${JSON.stringify(tail.akhir)}, the box is at ${lost.x}, ${lost.y}`);
+
+    const daftar = {...fixtures['the first node, HEAD, TAIL and temp on it'],
+        locals: [{name: 'last', to: {number: 1, value: 5, name: '[5]'}}]};
+    shapes = tata(daftar, null, 1000);
+    // Whether two paths (their points, in order) cross.
+    const side = (a, b, c) => Math.sign((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    const segments = (path) => path.titik.slice(1).map((b, i) => [path.titik[i], b]);
+    const cross = (p, q) => segments(p).some(([a, b]) => segments(q).some(([c, d]) =>
+        side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0));
+    const arrows = shapes.penunjuk;
+    assert.equal(arrows.length, 4);
+    for (const p of arrows) {
+        for (const q of arrows) {
+            if (p !== q) assert.ok(!cross(p, q), `${p.nama} crosses ${q.nama}`);
+        }
+    }
+});
+
 test('a long chain: the links into the nodes left out mark nothing broken', () => {
     const shapes = tata(fixtures['a long chain: the first 6 and the last 6 of 20, a new node at the end'], null, 3000);
     const gap = shapes.celah;

@@ -455,6 +455,28 @@ test('lists a trace of more than 40 steps as the console does: the first 20, the
     assert.equal(await page.locator('#posisi').textContent(), 'Langkah 20 dari 55: baca [17].next -> [16]');
 });
 
+// What the module answers, as JSON: a trace of more than 40 steps counts
+// them all and sends the 40 shown, each with its own list; a blank line, a
+// refused one and one too long send no trace, not the last one again.
+test('answers a long trace with its count and the 40 steps shown, and a blank or refused line with none', async () => {
+    const page = await open();
+    for (let i = 1; i <= 25; ++i) await run(page, `kiri ${i}`);
+    await run(page, 'jejak');
+    const answers = await page.evaluate(() => ['kanan 0', '', '   ', 'kanan', 'kanan ' + '1'.repeat(300)]
+        .map((line) => JSON.parse(JSON.stringify(window.antrian.jalankan(line)))));
+    const trace = answers[0].trace;
+    assert.equal(trace.count, 55);
+    const numbers = trace.steps.map((step) => step.number);
+    assert.deepEqual(numbers, [...Array.from({length: 20}, (_, i) => i + 1), ...Array.from({length: 20}, (_, i) => i + 36)]);
+    // Step 36 reads on from [9]: its own list, with the new node not linked in yet.
+    const at36 = trace.steps[20];
+    assert.deepEqual([at36.change.kind, at36.list.tail.name, at36.list.temp.name], ['read', '[1]', '[0]']);
+    assert.equal(trace.steps.at(-1).list.tail.name, '[0]');
+    for (const [i, line] of ['', '   ', 'kanan', 'kanan 111…'].entries()) {
+        assert.equal(answers[i + 1].trace, null, JSON.stringify(line));
+    }
+});
+
 test('keeps the trace and the step shown through a blank or refused line, and at either end', async () => {
     const page = await open();
     await run(page, 'kanan 7', 'jejak', 'kanan 40');
