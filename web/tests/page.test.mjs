@@ -606,27 +606,43 @@ test('wraps the output, with no horizontal scroll', async () => {
     }
 });
 
-// The pressed jejak button under the mouse: its text keeps a contrast of
-// at least 4.5:1 with its background.
-test('keeps the pressed jejak button readable under the mouse', async () => {
-    const page = await open();
-    await run(page, 'jejak');
-    const button = page.locator('#tombol-jejak');
-    await button.hover();
-    const [fore, back] = await button.evaluate((b) => {
-        const style = getComputedStyle(b);
-        return [style.color, style.backgroundColor];
+// The contrast of `element`'s text with what is behind it, from the
+// computed colours (the first background that is not transparent).
+async function contrastOf(element) {
+    return element.evaluate((e) => {
+        const rgb = (colour) => colour.match(/[\d.]+/g).map(Number);
+        let back = e;
+        while (back && rgb(getComputedStyle(back).backgroundColor)[3] === 0) back = back.parentElement;
+        const behind = back ? getComputedStyle(back).backgroundColor : 'rgb(255, 255, 255)';
+        const luminance = (colour) => {
+            const [r, g, b] = rgb(colour).slice(0, 3).map((v) => {
+                const c = v / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            });
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const [light, dark] = [luminance(getComputedStyle(e).color), luminance(behind)].sort((a, b) => b - a);
+        return {ratio: (light + 0.05) / (dark + 0.05), text: e.textContent.trim(), fore: getComputedStyle(e).color, behind};
     });
-    const luminance = (rgb) => {
-        const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
-            const c = Number(v) / 255;
-            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-        });
-        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+// Every control, in every state the page gives it (enabled, disabled,
+// pressed), and under the mouse, keeps a contrast of at least 4.5:1.
+test('keeps every control readable, under the mouse too', async () => {
+    const page = await open();
+    await run(page, 'kanan 7', 'jejak', 'kanan 40');  // jejak pressed, Mundur enabled, Maju disabled
+    const check = async (scope) => {
+        for (const control of await page.locator(`${scope} :is(button, summary):visible`).all()) {
+            for (const hovered of [false, true]) {
+                if (hovered) await control.hover({force: true});
+                const {ratio, text, fore, behind} = await contrastOf(control);
+                assert.ok(ratio >= 4.5, `${text}${hovered ? ' under the mouse' : ''}: ${fore} on ${behind}, ${ratio.toFixed(2)}:1`);
+            }
+        }
     };
-    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-    const contrast = (light + 0.05) / (dark + 0.05);
-    assert.ok(contrast >= 4.5, `${fore} on ${back}: ${contrast.toFixed(2)}:1`);
+    await check('body');
+    await run(page, 'bantuan');
+    await check('#bantuan');
 });
 
 test('prints what operations print in the output, never their steps', async () => {
