@@ -222,6 +222,17 @@
         if (jejak === null || i < 0 || i >= jejak.steps.length || i === langkahIni) return;
         langkahIni = i;
         gambarSekarang();
+        tampakkanPanggung();
+    }
+
+    // While stepping, the drawing, the step's caption and Mundur and Maju
+    // stay in view together where the screen is short (a phone, a page
+    // zoomed in): the page scrolls to them if they are not.
+    function tampakkanPanggung() {
+        const atas = kanvas.getBoundingClientRect().top;
+        const bawah = maju.getBoundingClientRect().bottom;
+        if (atas >= 0 && bawah <= innerHeight) return;
+        scrollBy({top: bawah - atas <= innerHeight ? atas : bawah - innerHeight, behavior: 'instant'});
     }
 
     // --- The drawing ------------------------------------------------------

@@ -566,6 +566,52 @@ test('shows the marked line of code whole, wrapping no code and no expression of
     assert.deepEqual(broken, []);
 });
 
+// At 150 % and 200 % zoom of a 1366 by 768 screen, while stepping, the
+// drawing, the step's caption and Mundur and Maju are in view together; the
+// focus ring of a control covers no text beside it.
+test('keeps the drawing, the caption and the step buttons in view at 150 % and 200 % zoom', async () => {
+    for (const [viewport, scale] of [[{width: 911, height: 512}, 1.5], [{width: 683, height: 384}, 2]]) {
+        const page = await open(viewport, {deviceScaleFactor: scale});
+        await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
+        await page.getByRole('button', {name: 'Mundur'}).focus();
+        for (const key of ['ArrowLeft', 'ArrowLeft', 'Home', 'ArrowRight']) {
+            await page.keyboard.press(key);
+            const out = await page.evaluate(() => ['#gambar', '#posisi', '#mundur', '#maju'].filter((selector) => {
+                const r = document.querySelector(selector).getBoundingClientRect();
+                return r.top < -0.5 || r.bottom > innerHeight + 0.5;
+            }));
+            assert.deepEqual(out, [], `${viewport.width}, after ${key}: out of view`);
+        }
+        // The ring (outline 4 px, 2 px from the control) over the text of
+        // anything else.
+        for (const selector of ['#mundur', '#maju', '#keterangan summary', '#tombol-jejak']) {
+            await page.locator(selector).evaluate((e) => e.scrollIntoView({block: 'center'}));
+            await page.locator(selector).focus();
+            const covered = await page.locator(selector).evaluate((control) => {
+                const ring = control.getBoundingClientRect();
+                const band = {left: ring.left - 6, right: ring.right + 6, top: ring.top - 6, bottom: ring.bottom + 6};
+                const hits = [];
+                const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+                for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+                    if (!text.textContent.trim() || control.contains(text)) continue;
+                    const range = document.createRange();
+                    range.selectNodeContents(text);
+                    for (const r of range.getClientRects()) {
+                        if (r.width === 0) continue;
+                        const inBand = r.left < band.right && r.right > band.left && r.top < band.bottom && r.bottom > band.top;
+                        // (Text hidden behind something, such as the bar of
+                        // the step buttons, is covered by that already.)
+                        const seen = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                        if (inBand && seen?.contains(text)) hits.push(text.textContent.trim().slice(0, 30));
+                    }
+                }
+                return hits;
+            });
+            assert.deepEqual(covered, [], `${viewport.width}: the focus ring of ${selector} covers text`);
+        }
+    }
+});
+
 // A command line's habits: a refused line stays to be corrected, ArrowUp
 // and ArrowDown bring back earlier lines and then the one being typed, and
 // Home and End go to the trace's first and last step.
