@@ -521,7 +521,8 @@
         } else if (e.key === 'ArrowRight') {
             pilihLangkah(langkahIni + 1);
             e.preventDefault();
-        } else if ((e.key === 'Home' || e.key === 'End') && jejak !== null) {
+        } else if ((e.key === 'Home' || e.key === 'End') && jejak !== null && !bantuan.open &&
+                   e.target !== barisKode && e.target !== keluaran) {  // those two scroll
             pilihLangkah(e.key === 'Home' ? 0 : jejak.steps.length - 1);
             e.preventDefault();
         }
