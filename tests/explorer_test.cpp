@@ -482,10 +482,10 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
                 node(2, 2, "null", "1", "null", "true,false,false") + "]",
             R"({"number":8,"text":"HEAD = /","change":{"kind":"pointers","pointers":["HEAD"]},)",
             R"({"number":9,"text":"TAIL = /","change":{"kind":"pointers","pointers":["TAIL"]},)",
-            // clear() has not returned: `released` still points at 2, deleted.
+            // clear() has not returned: `released` still points at 2,
+            // deleted; 1, at which only 2's prev points, is not drawn.
             R"({"number":10,"text":"temp = /","change":{"kind":"pointers","pointers":["temp"]},)"
             R"("list":{"chain":[],"chainLeftOut":0,"others":[)" +
-                node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null", "true,false,false") +
                 R"(],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
                 R"("locals":[{"name":"node","to":null},{"name":"released","to":)" +
