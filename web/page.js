@@ -543,9 +543,9 @@
     // on the stack.
     // data-siap-ms on <html> says when it is ready, in ms after the page
     // began to load.
-    AntrianModul({
+    const muatModul = (dikompilasi) => AntrianModul({
         instantiateWasm(impor, terima) {
-            antrianModul
+            dikompilasi
                 .then((kompilasi) => WebAssembly.instantiate(kompilasi, impor))
                 .then((instance) => terima(instance))
                 .catch((galat) => {
@@ -575,6 +575,21 @@
         perintah.focus();
         document.documentElement.dataset.siapMs = performance.now().toFixed(1);
     });
+
+    // The scripts stand last in the page, so that the browser can show it
+    // before they run. Unpacking starts at once: the module compiles beside the
+    // page. Its own script and the first drawing wait for the page's first
+    // frame (or half a second, in a tab not shown), so that they do not hold
+    // it back.
+    const kompilasi = antrianModul();
+    let dimulai = false;
+    const mulai = () => {
+        if (dimulai) return;
+        dimulai = true;
+        muatModul(kompilasi);
+    };
+    requestAnimationFrame(() => setTimeout(mulai));
+    setTimeout(mulai, 500);
 
     // For a teacher's console, or a script: antrian.jalankan('kanan 5')
     // runs a command as the command line does, and draws at the next frame.

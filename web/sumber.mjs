@@ -9,11 +9,10 @@
 // -gseparate-dwarf); the module itself carries none once the name section
 // is left out here. That section comes after the code, so leaving it out
 // moves no code: a byte offset in the module that a stack trace names stays
-// an offset in the table. The module is stored gzip-compressed, as base64,
-// and unpacked (DecompressionStream) and compiled as it unpacks
-// (WebAssembly.compileStreaming) as soon as the script runs, into the
-// promise antrianModul of the compiled module, which the page's script
-// instantiates.
+// an offset in the table. The module is stored gzip-compressed, as base64;
+// antrianModul() unpacks it (DecompressionStream) and compiles it as it
+// unpacks (WebAssembly.compileStreaming), into a promise of the compiled
+// module, which the page's script instantiates once the page is on screen.
 //
 // The table: for each function of the list's file (a sequence of DWARF's
 // line table), [start, end, offset, line, offset, line, ...], offsets in
@@ -183,14 +182,21 @@ writeFileSync(outputPath,
               '// Made by web/sumber.mjs: the list\'s source and its line table, and the module.\n' +
               // "<" written as \u003c, so that nothing in the source can end the script.
               `var antrianSumber = ${JSON.stringify(sumber).replace(/</g, '\\u003c')};\n` +
-              '// The module, unpacked and compiled at once, as it unpacks, while the rest\n' +
-              '// of the page loads.\n' +
-              `var antrianModul = (async () => {
-    const teks = atob("${gzipSync(module.bytes, {level: 9}).toString('base64')}");
-    const mampat = new Uint8Array(teks.length);
-    for (let i = 0; i < teks.length; ++i) mampat[i] = teks.charCodeAt(i);
+              '// The module, and antrianModul(), which unpacks it and compiles it as it\n' +
+              '// unpacks, into a promise of the compiled module. The text stands outside\n' +
+              '// the function, which is then quick to compile when it is first called.\n' +
+              `var antrianModulGzip = "${gzipSync(module.bytes, {level: 9}).toString('base64')}";
+async function antrianModul() {
+    let mampat;
+    if (Uint8Array.fromBase64) {
+        mampat = Uint8Array.fromBase64(antrianModulGzip);
+    } else {
+        const biner = atob(antrianModulGzip);
+        mampat = new Uint8Array(biner.length);
+        for (let i = 0; i < biner.length; ++i) mampat[i] = biner.charCodeAt(i);
+    }
     const aliran = new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip'));
     return WebAssembly.compileStreaming(
         new Response(aliran, {headers: {'Content-Type': 'application/wasm'}}));
-})();
+}
 `);
