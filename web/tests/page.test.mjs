@@ -909,6 +909,41 @@ test('shows the source beside the drawing, marks the step\'s line as Mundur and 
     assert.equal(await currentStep(page), 'node baru [12]');
 });
 
+// A change of the pointers that the module places between two steps (as
+// the console's GCC build does) is framed by the lines around it, never
+// marked as one line, even when both are the same line; stepping away from
+// it clears the frame. The page's module places every step on its line, so
+// the test has the page read the last step of kanan 12 (TAIL = [12], line
+// 42) as such a change.
+test('frames a change of the pointers between the lines around it, and clears the frame when stepping away', async () => {
+    const page = await open({width: 1366, height: 768});
+    const code = page.getByRole('region', {name: 'Kode'});
+    const lines = (mark) => code.locator(`[${mark}]`).evaluateAll((all) => all.map((li) => li.dataset.line));
+    for (const [dari, sampai, text, framed] of [[41, 43, 'antara baris 41 dan 43', ['41', '43']],
+                                                [42, 42, 'antara baris 42 dan 42', ['42']]]) {
+        await page.evaluate(([d, s]) => {
+            const letak = Kode.letak;
+            Kode.letak = (place, tabel) => {
+                const l = letak(place, tabel);
+                return l.tepat && l.dari === 42 ? {dari: d, sampai: s, tepat: false} : l;
+            };
+        }, [dari, sampai]);
+        await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
+        const step = page.locator('#jejak [aria-current="step"]');
+        assert.equal(await step.textContent(), 'TAIL = [12]');
+        assert.equal(await step.getAttribute('data-baris'), text);
+        assert.deepEqual(await lines('data-batas'), framed);
+        assert.deepEqual(await lines('aria-current'), []);
+        await page.getByRole('button', {name: 'Mundur'}).click();
+        assert.deepEqual(await lines('data-batas'), []);
+        assert.deepEqual(await lines('aria-current'), ['41']);
+        await page.getByRole('button', {name: 'Maju'}).click();
+        assert.deepEqual(await lines('data-batas'), framed);
+        await page.evaluate(() => location.reload());
+        await page.waitForFunction(() => document.documentElement.dataset.siapMs);
+    }
+});
+
 // A browser too old to unpack the module says so, instead of loading for
 // ever.
 test('says which browser it needs where the module cannot be unpacked', async () => {
