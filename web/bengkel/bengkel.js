@@ -1,0 +1,254 @@
+// The workshop page: the learner's list.cpp in an editor, kept in the
+// browser, compiled against list.h by Clang in a Web Worker
+// (kompilator/pekerja.js), the compiler's messages in Pesan, each going to
+// its line. sumber.js gives the files the page starts with and the list of
+// the compiler's files; each of those is a script in kompilator/ that puts
+// its text in antrianKompilator.
+//
+// The testing contract: the editor is the textbox "list.cpp", the buttons
+// are named Kompilasi, "Unduh list.cpp" and "Kembalikan src/list.cpp", and
+// the messages are the region Pesan, each message an li with data-baris
+// (its line in list.cpp, or nothing) and data-jenis (error, warning, note),
+// led by a button. <html> carries data-siap-ms once the compiler is loaded
+// and data-kompilasi-ms with how long the last compile took.
+'use strict';
+
+var antrianKompilator = {};
+
+(() => {
+    const $ = (id) => document.getElementById(id);
+    const kode = $('kode');
+    const nomor = $('nomor');
+    const tombolKompilasi = $('kompilasi');
+    const keadaan = $('keadaan');
+    const kemajuan = $('kemajuan');
+    const pesan = $('pesan');
+    const SIMPANAN = 'antrian-bengkel/list.cpp';
+
+    $('list-h').textContent = antrianSumber.listH;
+
+    // --- The editor ---------------------------------------------------------
+
+    function tulisNomor() {
+        const jumlah = kode.value.split('\n').length;
+        if (nomor.dataset.jumlah === String(jumlah)) return;
+        nomor.dataset.jumlah = String(jumlah);
+        nomor.textContent = Array.from({length: jumlah}, (_, i) => i + 1).join('\n');
+    }
+
+    // What the learner typed is kept in the browser at every change, so a
+    // reload (or a crash) loses nothing.
+    function simpan() {
+        try {
+            localStorage.setItem(SIMPANAN, kode.value);
+        } catch {
+            // Storage full or refused: the text stays in the editor.
+        }
+    }
+
+    function muatSimpanan() {
+        try {
+            return localStorage.getItem(SIMPANAN);
+        } catch {
+            return null;
+        }
+    }
+
+    kode.value = muatSimpanan() ?? antrianSumber.listCpp;
+    tulisNomor();
+    kode.addEventListener('input', () => {
+        tulisNomor();
+        simpan();
+    });
+    kode.addEventListener('scroll', () => {
+        nomor.scrollTop = kode.scrollTop;
+    });
+
+    // Selects line `baris` (from 1) of the editor and scrolls it into view,
+    // a few lines from the top.
+    function pergiKeBaris(baris) {
+        const barisan = kode.value.split('\n');
+        const n = Math.min(Math.max(baris, 1), barisan.length);
+        let awal = 0;
+        for (let i = 0; i < n - 1; ++i) awal += barisan[i].length + 1;
+        kode.focus();
+        kode.setSelectionRange(awal, awal + barisan[n - 1].length);
+        const tinggi = parseFloat(getComputedStyle(kode).lineHeight);
+        kode.scrollTop = Math.max(0, (n - 4) * tinggi);
+        nomor.scrollTop = kode.scrollTop;
+    }
+
+    $('unduh').addEventListener('click', () => {
+        const alamat = URL.createObjectURL(new Blob([kode.value], {type: 'text/x-c++src'}));
+        const a = document.createElement('a');
+        a.href = alamat;
+        a.download = 'list.cpp';
+        a.click();
+        setTimeout(() => URL.revokeObjectURL(alamat), 1000);
+    });
+
+    $('kembalikan').addEventListener('click', () => {
+        if (kode.value === antrianSumber.listCpp) return;
+        if (!confirm('Ganti isi editor dengan src/list.cpp? Yang sudah ditulis hilang ' +
+                     '(unduh dulu untuk menyimpannya).')) return;
+        kode.value = antrianSumber.listCpp;
+        tulisNomor();
+        simpan();
+        kode.focus();
+    });
+
+    // --- The compiler's messages --------------------------------------------
+
+    // The compiler's text as items: each message ("list.cpp:9:14: error:
+    // ...") with the lines under it (the code and the caret); the lines
+    // before the first message (such as "In file included from") stand
+    // alone, and the count at the end ("1 error generated.") is left out,
+    // since the page says it.
+    // The file is named as the compiler found it: list.h, included, as
+    // ./list.h.
+    const KEPALA = /^(?:\.\/)?([^:\s]+):(\d+):(\d+): (fatal error|error|warning|note): /;
+    function pesanDari(teks) {
+        const butir = [];
+        for (const baris of teks.replace(/\n$/, '').split('\n')) {
+            if (baris === '' || /^\d+ (warnings?|errors?)( and \d+ (warnings?|errors?))? generated\.$/.test(baris)) {
+                continue;
+            }
+            const kepala = KEPALA.exec(baris);
+            if (kepala) {
+                butir.push({
+                    berkas: kepala[1],
+                    baris: Number(kepala[2]),
+                    jenis: kepala[4] === 'fatal error' ? 'error' : kepala[4],
+                    judul: baris,
+                    isi: [],
+                });
+            } else if (butir.length > 0 && !/^In file included from /.test(baris)) {
+                butir.at(-1).isi.push(baris);
+            } else {
+                butir.push({berkas: null, baris: 0, jenis: 'note', judul: baris, isi: []});
+            }
+        }
+        return butir;
+    }
+
+    function tulisPesan({berhasil, pesan: teks, ms}) {
+        const butir = pesanDari(teks);
+        const ol = document.createElement('ol');
+        for (const b of butir) {
+            const li = document.createElement('li');
+            li.dataset.jenis = b.jenis;
+            li.dataset.baris = b.berkas === 'list.cpp' ? String(b.baris) : '';
+            const tombol = document.createElement('button');
+            tombol.type = 'button';
+            tombol.textContent = b.judul;
+            if (b.berkas === 'list.cpp') {
+                tombol.title = `ke baris ${b.baris} list.cpp`;
+                tombol.addEventListener('click', () => pergiKeBaris(b.baris));
+            } else {
+                tombol.disabled = b.berkas === null;
+            }
+            li.append(tombol);
+            if (b.isi.length > 0) {
+                const pre = document.createElement('pre');
+                pre.textContent = b.isi.join('\n');
+                li.append(pre);
+            }
+            ol.append(li);
+        }
+        const ringkas = document.createElement('p');
+        const detik = (ms / 1000).toFixed(1).replace('.', ',');
+        const salah = butir.filter((b) => b.jenis === 'error').length;
+        const peringatan = butir.filter((b) => b.jenis === 'warning').length;
+        if (!berhasil) {
+            ringkas.textContent = `Gagal dikompilasi: ${salah} kesalahan` +
+                (peringatan > 0 ? `, ${peringatan} peringatan` : '') +
+                `. Klik pesannya untuk ke barisnya. (${detik} detik)`;
+        } else if (peringatan > 0) {
+            ringkas.textContent = `Terkompilasi, dengan ${peringatan} peringatan. ` +
+                `Klik pesannya untuk ke barisnya. (${detik} detik)`;
+        } else {
+            ringkas.textContent = `Berhasil dikompilasi, tanpa pesan. (${detik} detik)`;
+            ringkas.className = 'berhasil';
+        }
+        pesan.replaceChildren(ringkas, ol);
+        pesan.scrollIntoView({block: 'nearest'});
+    }
+
+    // --- The compiler, in its worker ------------------------------------------
+
+    let pekerja = null;
+    let permintaan = 0;  // the id of the last compile asked for
+
+    function katakan(teks) {
+        keadaan.textContent = teks;
+    }
+
+    tombolKompilasi.addEventListener('click', () => {
+        if (pekerja === null || tombolKompilasi.disabled) return;
+        tombolKompilasi.disabled = true;
+        katakan('Mengompilasi list.cpp…');
+        pekerja.postMessage({kompilasi: {id: ++permintaan, listCpp: kode.value, listH: antrianSumber.listH}});
+    });
+
+    function dariPekerja({data}) {
+        if (data.memuat) {
+            const {memuat, selesai, jumlah} = data;
+            katakan(memuat === 'membuka'
+                ? `Membuka berkas kompilator ${selesai} dari ${jumlah}…`
+                : 'Menyiapkan kompilator…');
+        } else if (data.siap) {
+            kemajuan.hidden = true;
+            tombolKompilasi.disabled = false;
+            katakan('Kompilator siap. Tekan Kompilasi.');
+            document.documentElement.dataset.siapMs = performance.now().toFixed(0);
+        } else if (data.hasil) {
+            if (data.hasil.id !== permintaan) return;
+            tombolKompilasi.disabled = false;
+            katakan('Kompilator siap.');
+            tulisPesan(data.hasil);
+            document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
+        } else if (data.gagal) {
+            gagal(data.gagal);
+        }
+    }
+
+    function gagal(sebab) {
+        kemajuan.hidden = true;
+        tombolKompilasi.disabled = true;
+        katakan('Kompilator tidak bisa dijalankan di peramban ini ' +
+                '(perlu Chrome 119, Firefox 120 atau Safari 17 atau lebih baru).');
+        const p = document.createElement('p');
+        p.textContent = sebab;
+        pesan.replaceChildren(p);
+    }
+
+    // The compiler's files, one script each, loaded one after another, the
+    // largest last; the bar shows their share of the bytes.
+    const daftar = antrianSumber.kompilator;
+    const semua = daftar.reduce((jumlah, b) => jumlah + b.ukuran, 0);
+    kemajuan.max = semua;
+    kemajuan.value = 0;
+    function muatBerkas(i) {
+        if (i === daftar.length) {
+            pekerja = new Worker(URL.createObjectURL(new Blob([antrianPekerja], {type: 'text/javascript'})));
+            pekerja.onmessage = dariPekerja;
+            pekerja.onerror = (e) => gagal(e.message);
+            const berkas = antrianKompilator;
+            antrianKompilator = {};
+            pekerja.postMessage({berkas});
+            return;
+        }
+        katakan(`Memuat kompilator: berkas ${i + 1} dari ${daftar.length}…`);
+        const skrip = document.createElement('script');
+        skrip.src = `kompilator/${daftar[i].nama}.js`;
+        skrip.onload = () => {
+            kemajuan.value += daftar[i].ukuran;
+            skrip.remove();
+            muatBerkas(i + 1);
+        };
+        skrip.onerror = () => gagal(`kompilator/${daftar[i].nama}.js tidak ada: ` +
+                                    'buka halaman ini dari foldernya yang utuh.');
+        document.body.append(skrip);
+    }
+    muatBerkas(0);
+})();

@@ -1,0 +1,170 @@
+// The workshop page, build/bengkel/bengkel/bengkel.html, in Debian's
+// Chromium, headless, driven by playwright-core. It is opened from disk;
+// every request for anything outside its folder is refused and counted, and
+// the test ends by checking that there were none, and no error on the page.
+// The compiler loads once, so the cases share one page, in order.
+//
+//   node --test bengkel.test.mjs
+//   ANTRIAN_BENGKEL=path/to/bengkel.html   the page (default: build/bengkel's)
+//   CHROMIUM                               as in browser.mjs
+//
+// The times on the clock are printed, never bounded: under load the first
+// compile alone may take tens of seconds.
+
+import assert from 'node:assert/strict';
+import {readFileSync, readdirSync, statSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import {after, before, test} from 'node:test';
+
+import {launch} from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pagePath = path.resolve(process.env.ANTRIAN_BENGKEL ??
+                              path.join(here, '../../build/bengkel/bengkel/bengkel.html'));
+const folder = path.dirname(pagePath);
+const listCpp = readFileSync(path.join(here, '../../src/list.cpp'), 'utf8');
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let browser;
+before(async () => {
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+});
+
+function sizeOf(directory) {
+    return readdirSync(directory).reduce((sum, name) => {
+        const file = path.join(directory, name);
+        return sum + (statSync(file).isDirectory() ? sizeOf(file) : statSync(file).size);
+    }, 0);
+}
+
+test('the folder weighs at most 40 MB', () => {
+    assert.ok(sizeOf(folder) <= 40 * 1024 * 1024, `${sizeOf(folder)} bytes`);
+});
+
+test('compiles list.cpp in the browser, names each message\'s line and goes to it, and keeps the file', async (t) => {
+    const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
+    const outside = [];
+    const errors = [];
+    const folderUrl = pathToFileURL(folder).href + '/';
+    await context.route('**/*', (route) => {
+        if (route.request().url().startsWith(folderUrl)) return route.continue();
+        outside.push(route.request().url().slice(0, 100));
+        return route.abort();
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
+    });
+    page.on('dialog', (dialog) => dialog.accept());
+
+    const editor = page.getByRole('textbox', {name: 'list.cpp'});
+    const compile = page.getByRole('button', {name: 'Kompilasi'});
+    const messages = page.getByRole('region', {name: 'Pesan'});
+    const ready = async () => {
+        await compile.and(page.locator(':enabled')).waitFor({timeout: 300000});
+    };
+    // Types `text` in place of the editor's contents, as a learner would
+    // paste it.
+    const write = async (text) => {
+        await editor.fill(text);
+    };
+    // Compiles and waits for the answer; returns the summary and the
+    // messages as [data-jenis, data-baris, the message's first line].
+    const compiled = async () => {
+        const started = Date.now();
+        await compile.click();
+        await ready();
+        t.diagnostic(`compiled in ${Date.now() - started} ms`);
+        const summary = await messages.locator('p').first().textContent();
+        const items = await messages.locator('li').evaluateAll((all) =>
+            all.map((li) => [li.dataset.jenis, li.dataset.baris, li.querySelector('button').textContent]));
+        return {summary, items};
+    };
+    const lineOf = (text, needle) => text.split('\n').findIndex((line) => line.includes(needle)) + 1;
+
+    const started = Date.now();
+    await page.goto(pathToFileURL(pagePath).href);
+    await ready();
+    t.diagnostic(`the compiler was ready ${Date.now() - started} ms after the page was opened`);
+    assert.equal(await editor.inputValue(), listCpp);
+
+    await t.test('src/list.cpp compiles with no message', async () => {
+        const {summary, items} = await compiled();
+        assert.match(summary, /^Berhasil dikompilasi, tanpa pesan\./);
+        assert.deepEqual(items, []);
+    });
+
+    await t.test('an error names its line of list.cpp, and its button selects that line', async () => {
+        const faulty = listCpp.replace('TAIL = temp;', 'TAIL = tmp;');
+        const line = lineOf(faulty, 'TAIL = tmp;');
+        await write(faulty);
+        const {summary, items} = await compiled();
+        assert.match(summary, /^Gagal dikompilasi: 1 kesalahan\./);
+        // The error, and the compiler's note on the name it meant.
+        assert.deepEqual(items.map((item) => item.slice(0, 2)),
+                         [['error', String(line)], ['note', String(lineOf(faulty, 'Node* temp'))]]);
+        assert.match(items[0][2], new RegExp(`^list\\.cpp:${line}:\\d+: error: use of undeclared identifier 'tmp'`));
+        await messages.getByRole('button').first().click();
+        const selected = await editor.evaluate((e) => e.value.slice(e.selectionStart, e.selectionEnd));
+        assert.equal(selected.trim(), 'TAIL = tmp;');
+        assert.ok(await editor.evaluate((e) => e === document.activeElement));
+
+        // With messages shown, axe-core finds no violation. (Its preload
+        // would fetch the style sheet, which the page's policy refuses.)
+        await page.evaluate(axeSource);
+        const violations = await page.evaluate(() =>
+            window.axe.run(document, {resultTypes: ['violations'], preload: false}));
+        assert.deepEqual(violations.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`), []);
+    });
+
+    await t.test('a warning compiles, and a note in list.h names no line of list.cpp', async () => {
+        const warned = listCpp.replace('void insertKANAN(std::int32_t value) {',
+                                       'void insertKANAN(std::int32_t value) {\n    int unused = 0;');
+        await write(warned);
+        let {summary, items} = await compiled();
+        assert.match(summary, /^Terkompilasi, dengan 1 peringatan\./);
+        assert.deepEqual(items.map((item) => item.slice(0, 2)),
+                         [['warning', String(lineOf(warned, 'int unused'))]]);
+
+        // A Node of the learner's own clashes with list.h's: the error is at
+        // list.cpp's line, the note at list.h's, which the editor does not
+        // hold.
+        await write(`#include "list.h"\nstruct Node {};\n${listCpp}`);
+        ({items} = await compiled());
+        assert.deepEqual(items[0].slice(0, 2), ['error', '2']);
+        const note = items.find((item) => item[2].startsWith('./list.h:'));
+        assert.ok(note, JSON.stringify(items));
+        assert.deepEqual(note.slice(0, 2), ['note', '']);
+    });
+
+    await t.test('the file is kept through a reload, downloaded as list.cpp, and brought back', async () => {
+        const mine = listCpp.replace('Antrian kosong', 'Antrian masih kosong');
+        await write(mine);
+        await page.reload();
+        await ready();
+        assert.equal(await editor.inputValue(), mine);
+
+        const [download] = await Promise.all([
+            page.waitForEvent('download'),
+            page.getByRole('button', {name: 'Unduh list.cpp'}).click(),
+        ]);
+        assert.equal(download.suggestedFilename(), 'list.cpp');
+        assert.equal(readFileSync(await download.path(), 'utf8'), mine);
+
+        await page.getByRole('button', {name: 'Kembalikan src/list.cpp'}).click();
+        assert.equal(await editor.inputValue(), listCpp);
+        await page.reload();
+        await ready();
+        assert.equal(await editor.inputValue(), listCpp);
+    });
+
+    assert.deepEqual(outside, [], 'the page asked for something outside its folder');
+    assert.deepEqual(errors, [], 'the page showed an error');
+    await context.close();
+});
