@@ -1,7 +1,7 @@
 // The workshop page: the learner's list.cpp in an editor, kept in the
 // browser, compiled against list.h by Clang in a Web Worker
-// (kompilator/pekerja.js), the compiler's messages in Pesan, each going to
-// its line. sumber.js gives the files the page starts with and the list of
+// (kompilator/pekerja.js) and linked with a program that uses all list.h
+// declares, the messages in Pesan, each going to its line. sumber.js gives the files the page starts with and the list of
 // the compiler's files; each of those is a script in kompilator/ that puts
 // its text in antrianKompilator.
 //
@@ -107,6 +107,10 @@ var antrianKompilator = {};
     // The file is named as the compiler found it: list.h, included, as
     // ./list.h.
     const KEPALA = /^(?:\.\/)?([^:\s]+):(\d+):(\d+): (fatal error|error|warning|note): /;
+    // The linker's: "wasm-ld: error: pemakai.o: undefined symbol: clear()",
+    // from the program that uses all list.h declares, is said as what
+    // list.cpp lacks.
+    const TAUTAN = /^wasm-ld: (error|warning): (.*)$/;
     function pesanDari(teks) {
         const butir = [];
         for (const baris of teks.replace(/\n$/, '').split('\n')) {
@@ -114,7 +118,19 @@ var antrianKompilator = {};
                 continue;
             }
             const kepala = KEPALA.exec(baris);
-            if (kepala) {
+            const tautan = TAUTAN.exec(baris);
+            if (tautan) {
+                const tak = /^[^:]*: undefined symbol: (.*)$/.exec(tautan[2]);
+                butir.push({
+                    berkas: null,
+                    baris: 0,
+                    jenis: tautan[1],
+                    judul: tak ? `list.cpp tidak menulis ${tak[1]}, yang dinyatakan list.h ` +
+                                 `(${baris.replace(/: [^:]*: undefined/, ': undefined')})`
+                               : baris,
+                    isi: [],
+                });
+            } else if (kepala) {
                 butir.push({
                     berkas: kepala[1],
                     baris: Number(kepala[2]),
@@ -131,7 +147,7 @@ var antrianKompilator = {};
         return butir;
     }
 
-    function tulisPesan({berhasil, pesan: teks, ms}) {
+    function tulisPesan({berhasil, tahap, pesan: teks, ms}) {
         const butir = pesanDari(teks);
         const ol = document.createElement('ol');
         for (const b of butir) {
@@ -159,7 +175,10 @@ var antrianKompilator = {};
         const detik = (ms / 1000).toFixed(1).replace('.', ',');
         const salah = butir.filter((b) => b.jenis === 'error').length;
         const peringatan = butir.filter((b) => b.jenis === 'warning').length;
-        if (!berhasil) {
+        if (!berhasil && tahap === 'tautan') {
+            ringkas.textContent = `Terkompilasi, tapi belum lengkap: ${salah} kesalahan saat menautkan. ` +
+                `(${detik} detik)`;
+        } else if (!berhasil) {
             ringkas.textContent = `Gagal dikompilasi: ${salah} kesalahan` +
                 (peringatan > 0 ? `, ${peringatan} peringatan` : '') +
                 `. Klik pesannya untuk ke barisnya. (${detik} detik)`;

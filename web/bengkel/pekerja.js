@@ -8,9 +8,11 @@
 //        compiler, posting {memuat: 'membuka' | 'memuat', selesai, jumlah}
 //        as it goes, then {siap: true}, or {gagal: message}
 //   {kompilasi: {id, listCpp, listH}}
-//        compiles list.cpp against list.h; answers
-//        {hasil: {id, berhasil, pesan, ms}}, pesan being the compiler's
-//        messages as it wrote them
+//        compiles list.cpp against list.h, and links it with a program
+//        that uses all list.h declares; answers
+//        {hasil: {id, berhasil, tahap: 'kompilasi' | 'tautan', pesan, ms}},
+//        tahap being the last stage run and pesan the compiler's and the
+//        linker's messages as they wrote them
 'use strict';
 
 // The compiler's module fetches its files by address; here the addresses
@@ -59,20 +61,52 @@ async function muat(berkas) {
     postMessage({siap: true});
 }
 
+// A program that uses every name list.h declares, linked with the
+// learner's list.o, so that the linker names each one list.cpp does not
+// define. Compiled once.
+const PEMAKAI = `#include "list.h"
+int main() {
+    void (*const ambil[])(std::int32_t) = {insertKANAN, insertKIRI, cariDLL};
+    void (*const lihat[])() = {clear, tampil};
+    Node** const penunjuk[] = {&HEAD, &TAIL, &temp};
+    return ambil[0] == nullptr || lihat[0] == nullptr || penunjuk[0] == nullptr;
+}
+`;
+let pemakaiO = null;
+
+// Runs clang++ with `args` on the files `berkas`, its messages added to
+// `keluaran`; the files it made, or null if it failed.
+async function clang(args, berkas, keluaran) {
+    try {
+        return await commands['clang++'](args, berkas,
+                                         {stdout: pembaca(keluaran), stderr: pembaca(keluaran)});
+    } catch (galat) {
+        if (!(galat instanceof Exit)) throw galat;
+        return null;
+    }
+}
+
 async function kompilasi({id, listCpp, listH}) {
     const mulai = performance.now();
     const keluaran = [];
-    let berhasil = true;
-    try {
-        await commands['clang++'](
-            ['-std=c++17', '-Wall', '-Wextra', '-fno-color-diagnostics', '-c', 'list.cpp', '-o', 'list.o'],
-            {'list.cpp': listCpp, 'list.h': listH},
-            {stdout: pembaca(keluaran), stderr: pembaca(keluaran)});
-    } catch (galat) {
-        if (!(galat instanceof Exit)) throw galat;
-        berhasil = false;
+    let tahap = 'kompilasi';
+    let berhasil = false;
+    const dikompilasi = await clang(
+        ['-std=c++17', '-Wall', '-Wextra', '-fno-color-diagnostics', '-c', 'list.cpp', '-o', 'list.o'],
+        {'list.cpp': listCpp, 'list.h': listH}, keluaran);
+    if (dikompilasi) {
+        tahap = 'tautan';
+        if (pemakaiO === null) {
+            const pesanPemakai = [];
+            const jadi = await clang(['-std=c++17', '-c', 'pemakai.cpp', '-o', 'pemakai.o'],
+                                     {'pemakai.cpp': PEMAKAI, 'list.h': listH}, pesanPemakai);
+            if (!jadi) throw new Error(`pemakai.cpp: ${teksDari(pesanPemakai)}`);
+            pemakaiO = jadi['pemakai.o'];
+        }
+        berhasil = (await clang(['list.o', 'pemakai.o', '-o', 'pemakai.wasm'],
+                                {'list.o': dikompilasi['list.o'], 'pemakai.o': pemakaiO}, keluaran)) !== null;
     }
-    postMessage({hasil: {id, berhasil, pesan: teksDari(keluaran), ms: performance.now() - mulai}});
+    postMessage({hasil: {id, berhasil, tahap, pesan: teksDari(keluaran), ms: performance.now() - mulai}});
 }
 
 self.onmessage = ({data}) => {

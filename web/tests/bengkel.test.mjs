@@ -123,6 +123,14 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.deepEqual(violations.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`), []);
     });
 
+    await t.test('a function of list.h that list.cpp does not write is named, at no line', async () => {
+        await write(listCpp.replace('void clear() {', 'void hapusSemua() {'));
+        const {summary, items} = await compiled();
+        assert.match(summary, /^Terkompilasi, tapi belum lengkap: 1 kesalahan saat menautkan\./);
+        assert.deepEqual(items, [['error', '',
+            'list.cpp tidak menulis clear(), yang dinyatakan list.h (wasm-ld: error: undefined symbol: clear())']]);
+    });
+
     await t.test('a warning compiles, and a note in list.h names no line of list.cpp', async () => {
         const warned = listCpp.replace('void insertKANAN(std::int32_t value) {',
                                        'void insertKANAN(std::int32_t value) {\n    int unused = 0;');
