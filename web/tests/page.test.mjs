@@ -963,6 +963,24 @@ test('says which browser it needs where the module cannot be unpacked', async ()
     }
 });
 
+// A browser without Uint8Array.fromBase64 (Firefox before 133, Safari
+// before 18.2) unpacks the module the older way.
+test('unpacks the module where Uint8Array.fromBase64 is missing', async () => {
+    const context = await browser.newContext();
+    try {
+        await context.addInitScript(() => {
+            delete Uint8Array.fromBase64;
+        });
+        const page = await context.newPage();
+        await page.goto(pathToFileURL(pagePath).href);
+        await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
+        await run(page, 'kanan 5');
+        assert.deepEqual(await nodes(page), [[5, 0]]);
+    } finally {
+        await context.close();
+    }
+});
+
 // The README's picture: stepping back through kanan 22, the new node's prev
 // written, the node not linked in yet.
 test('saves a screenshot of a step in the middle of an insertion', async () => {
