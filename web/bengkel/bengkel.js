@@ -227,19 +227,22 @@ var antrianKompilator = {};
             tulisPesan(data.hasil);
             document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
         } else if (data.gagal) {
-            gagal(data.gagal);
+            gagal(TAK_JALAN, data.gagal);
         }
     }
 
-    function gagal(sebab) {
+    // The compiler cannot run: `judul` says so in Keadaan, `sebab` (the
+    // error itself) goes in Pesan.
+    function gagal(judul, sebab) {
         kemajuan.hidden = true;
         tombolKompilasi.disabled = true;
-        katakan('Kompilator tidak bisa dijalankan di peramban ini ' +
-                '(perlu Chrome 119, Firefox 120 atau Safari 17 atau lebih baru).');
+        katakan(judul);
         const p = document.createElement('p');
         p.textContent = sebab;
         pesan.replaceChildren(p);
     }
+    const TAK_JALAN = 'Kompilator tidak bisa dijalankan di peramban ini; ' +
+                      'coba Chrome, Edge atau Firefox yang terbaru.';
 
     // The compiler's files, one script each, loaded one after another, the
     // largest last; the bar shows their share of the bytes.
@@ -251,7 +254,7 @@ var antrianKompilator = {};
         if (i === daftar.length) {
             pekerja = new Worker(URL.createObjectURL(new Blob([antrianPekerja], {type: 'text/javascript'})));
             pekerja.onmessage = dariPekerja;
-            pekerja.onerror = (e) => gagal(e.message);
+            pekerja.onerror = (e) => gagal(TAK_JALAN, e.message);
             const berkas = antrianKompilator;
             antrianKompilator = {};
             pekerja.postMessage({berkas});
@@ -265,8 +268,8 @@ var antrianKompilator = {};
             skrip.remove();
             muatBerkas(i + 1);
         };
-        skrip.onerror = () => gagal(`kompilator/${daftar[i].nama}.js tidak ada: ` +
-                                    'buka halaman ini dari foldernya yang utuh.');
+        skrip.onerror = () => gagal('Kompilator tidak lengkap: buka bengkel.html dari foldernya yang utuh.',
+                                    `kompilator/${daftar[i].nama}.js tidak ada.`);
         document.body.append(skrip);
     }
     muatBerkas(0);

@@ -46,6 +46,21 @@ test('the folder weighs at most 40 MB', () => {
     assert.ok(sizeOf(folder) <= 40 * 1024 * 1024, `${sizeOf(folder)} bytes`);
 });
 
+test('says so where a file of the compiler is missing, and keeps Kompilasi off', async () => {
+    const context = await browser.newContext();
+    try {
+        await context.route('**/kompilator/llvm-resources.tar.js', (route) => route.abort());
+        const page = await context.newPage();
+        await page.goto(pathToFileURL(pagePath).href);
+        await page.getByRole('status').filter({hasText: 'Kompilator tidak lengkap'}).waitFor();
+        assert.match(await page.getByRole('region', {name: 'Pesan'}).textContent(),
+                     /kompilator\/llvm-resources\.tar\.js tidak ada/);
+        assert.equal(await page.getByRole('button', {name: 'Kompilasi'}).isDisabled(), true);
+    } finally {
+        await context.close();
+    }
+});
+
 test('compiles list.cpp in the browser, names each message\'s line and goes to it, and keeps the file', async (t) => {
     const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
     const outside = [];
