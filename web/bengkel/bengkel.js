@@ -196,6 +196,7 @@ var antrianKompilator = {};
     // --- The compiler, in its worker ------------------------------------------
 
     let pekerja = null;
+    let siap = false;  // the compiler is loaded
     let permintaan = 0;  // the id of the last compile asked for
 
     function katakan(teks) {
@@ -216,6 +217,7 @@ var antrianKompilator = {};
                 ? `Membuka berkas kompilator ${selesai} dari ${jumlah}…`
                 : 'Menyiapkan kompilator…');
         } else if (data.siap) {
+            siap = true;
             kemajuan.hidden = true;
             tombolKompilasi.disabled = false;
             katakan('Kompilator siap. Tekan Kompilasi.');
@@ -226,6 +228,15 @@ var antrianKompilator = {};
             katakan('Kompilator siap.');
             tulisPesan(data.hasil);
             document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
+        } else if (data.gagal && siap) {
+            // The compiler itself failed on this file (it is a snapshot
+            // build, with its assertions on). The next compile starts it
+            // afresh.
+            tombolKompilasi.disabled = false;
+            katakan('Kompilator siap.');
+            const p = document.createElement('p');
+            p.textContent = `Kompilator berhenti tiba-tiba pada berkas ini: ${data.gagal}`;
+            pesan.replaceChildren(p);
         } else if (data.gagal) {
             gagal(TAK_JALAN, data.gagal);
         }

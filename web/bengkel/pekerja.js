@@ -58,6 +58,8 @@ async function muat(berkas) {
     // and does nothing else.
     postMessage({memuat: 'memuat', selesai: 0, jumlah: 1});
     await commands['clang++'](null, {}, {fetchProgress: () => {}});
+    // The compiler keeps what it loaded; the compressed files can go.
+    berkasKompilator.clear();
     postMessage({siap: true});
 }
 

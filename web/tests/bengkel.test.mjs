@@ -166,6 +166,25 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.deepEqual(note.slice(0, 2), ['note', '']);
     });
 
+    await t.test('a compiler that stops on a file is said, and Kompilasi works again after', async () => {
+        // The compiler's own failure (a trap, as an assertion of this
+        // snapshot build gives), planted in the worker for one run.
+        const [worker] = page.workers();
+        await worker.evaluate(() => {
+            const clangxx = commands['clang++'];
+            commands['clang++'] = () => {
+                commands['clang++'] = clangxx;
+                throw new WebAssembly.RuntimeError('unreachable');
+            };
+        });
+        await write(listCpp);
+        await compile.click();
+        await ready();
+        assert.match(await messages.textContent(), /^Kompilator berhenti tiba-tiba pada berkas ini: RuntimeError: unreachable/);
+        const {summary} = await compiled();
+        assert.match(summary, /^Berhasil dikompilasi, tanpa pesan\./);
+    });
+
     await t.test('the file is kept through a reload, downloaded as list.cpp, and brought back', async () => {
         const mine = listCpp.replace('Antrian kosong', 'Antrian masih kosong');
         await write(mine);
