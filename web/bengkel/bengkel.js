@@ -9,7 +9,8 @@
 // are named Kompilasi, "Unduh list.cpp" and "Kembalikan src/list.cpp", and
 // the messages are the region Pesan, each message an li with data-baris
 // (its line in list.cpp, or nothing) and data-jenis (error, warning, note),
-// led by a button. <html> carries data-siap-ms once the compiler is loaded
+// led by its first line (.judul): a button where it has a line of
+// list.cpp. <html> carries data-siap-ms once the compiler is loaded
 // and data-kompilasi-ms with how long the last compile took.
 'use strict';
 
@@ -154,16 +155,17 @@ var antrianKompilator = {};
             const li = document.createElement('li');
             li.dataset.jenis = b.jenis;
             li.dataset.baris = b.berkas === 'list.cpp' ? String(b.baris) : '';
-            const tombol = document.createElement('button');
-            tombol.type = 'button';
-            tombol.textContent = b.judul;
+            // A message at a line of list.cpp is a button that goes there;
+            // any other, plain text.
+            const judul = document.createElement(b.berkas === 'list.cpp' ? 'button' : 'p');
+            judul.className = 'judul';
+            judul.textContent = b.judul;
             if (b.berkas === 'list.cpp') {
-                tombol.title = `ke baris ${b.baris} list.cpp`;
-                tombol.addEventListener('click', () => pergiKeBaris(b.baris));
-            } else {
-                tombol.disabled = b.berkas === null;
+                judul.type = 'button';
+                judul.title = `ke baris ${b.baris} list.cpp`;
+                judul.addEventListener('click', () => pergiKeBaris(b.baris));
             }
-            li.append(tombol);
+            li.append(judul);
             if (b.isi.length > 0) {
                 const pre = document.createElement('pre');
                 pre.textContent = b.isi.join('\n');

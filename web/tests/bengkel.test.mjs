@@ -98,7 +98,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         t.diagnostic(`compiled in ${Date.now() - started} ms`);
         const summary = await messages.locator('p').first().textContent();
         const items = await messages.locator('li').evaluateAll((all) =>
-            all.map((li) => [li.dataset.jenis, li.dataset.baris, li.querySelector('button').textContent]));
+            all.map((li) => [li.dataset.jenis, li.dataset.baris, li.querySelector('.judul').textContent]));
         return {summary, items};
     };
     const lineOf = (text, needle) => text.split('\n').findIndex((line) => line.includes(needle)) + 1;
@@ -164,6 +164,8 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         const note = items.find((item) => item[2].startsWith('./list.h:'));
         assert.ok(note, JSON.stringify(items));
         assert.deepEqual(note.slice(0, 2), ['note', '']);
+        // Only the messages at a line of list.cpp are buttons.
+        assert.equal(await messages.getByRole('button').count(), 1);
     });
 
     await t.test('a compiler that stops on a file is said, and Kompilasi works again after', async () => {
