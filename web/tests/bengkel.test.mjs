@@ -18,7 +18,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
-import {launch} from './browser.mjs';
+import {guardedPage, launch} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pagePath = path.resolve(process.env.ANTRIAN_BENGKEL ??
@@ -63,19 +63,8 @@ test('says so where a file of the compiler is missing, and keeps Kompilasi off',
 
 test('compiles list.cpp in the browser, names each message\'s line and goes to it, and keeps the file', async (t) => {
     const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
-    const outside = [];
-    const errors = [];
     const folderUrl = pathToFileURL(folder).href + '/';
-    await context.route('**/*', (route) => {
-        if (route.request().url().startsWith(folderUrl)) return route.continue();
-        outside.push(route.request().url().slice(0, 100));
-        return route.abort();
-    });
-    const page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => {
-        if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
-    });
+    const {page, outside, errors} = await guardedPage(context, (url) => url.startsWith(folderUrl));
     page.on('dialog', (dialog) => dialog.accept());
 
     const editor = page.getByRole('textbox', {name: 'list.cpp'});

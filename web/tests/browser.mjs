@@ -34,18 +34,14 @@ export function launch() {
     });
 }
 
-// Opens the page in a context of its own and waits until its command line
-// is enabled. Every request for anything but the page itself is refused and
-// noted in `outside`; every error or warning the page shows, in `errors`.
-// `options` are the context's further options (a phone's, say); `file` is
-// the page's file.
-export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath) {
-    const pageUrl = pathToFileURL(file).href;
-    const context = await browser.newContext({viewport, ...options});
+// A new page in `context` that may ask for nothing but what `allowed` (a
+// test of the address) lets through: every other request is refused and
+// noted in `outside`, and every error or warning the page shows in `errors`.
+export async function guardedPage(context, allowed) {
     const outside = [];
     const errors = [];
     await context.route('**/*', (route) => {
-        if (route.request().url() === pageUrl) return route.continue();
+        if (allowed(route.request().url())) return route.continue();
         outside.push(route.request().url().slice(0, 100));
         return route.abort();
     });
@@ -54,6 +50,18 @@ export async function open(browser, viewport = {width: 1280, height: 900}, optio
     page.on('console', (message) => {
         if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
     });
+    return {page, outside, errors};
+}
+
+// Opens the page in a context of its own and waits until its command line
+// is enabled. Every request for anything but the page itself is refused and
+// noted in `outside`; every error or warning the page shows, in `errors`.
+// `options` are the context's further options (a phone's, say); `file` is
+// the page's file.
+export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath) {
+    const pageUrl = pathToFileURL(file).href;
+    const context = await browser.newContext({viewport, ...options});
+    const {page, outside, errors} = await guardedPage(context, (url) => url === pageUrl);
     page.on('requestfailed', (request) => {
         if (request.url() !== pageUrl && !outside.includes(request.url().slice(0, 100))) {
             outside.push(request.url().slice(0, 100));
