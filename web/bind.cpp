@@ -1,8 +1,12 @@
 // What the page's script calls: the explorer's page interface, as C
 // functions of the WebAssembly module. Each returns JSON that stays valid
-// until the next call.
+// until the next call. The same for the workshop's module
+// (web/bengkel/pekerja.js), which is not Emscripten's: there, the two
+// functions the module asks the script are imported from "antrian".
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -10,6 +14,8 @@
 #include "explorer/page.h"
 #include "trace/trace.h"
 #include "trace/variables.h"
+
+#ifdef __EMSCRIPTEN__
 
 // The place of the list's code that is running now: the page's script
 // (Module.tempatKode, from code.js) reads the JavaScript stack, in which
@@ -24,6 +30,16 @@ EM_JS(std::uint32_t, tempatKode, (),
 // NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
 EM_JS(std::uint32_t, barisKode, (std::uint32_t tempat),
       { return Module['barisKode'] ? Module['barisKode'](tempat) : 0; });
+
+#else
+
+extern "C" {
+[[clang::import_module("antrian"), clang::import_name("tempatKode")]] std::uint32_t tempatKode();
+[[clang::import_module("antrian"), clang::import_name("barisKode")]] std::uint32_t barisKode(
+    std::uint32_t tempat);
+}
+
+#endif
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "explorer/page.h"
 
-#ifdef __EMSCRIPTEN__
+#ifdef __wasm__
 #include <wasi/api.h>
 
 #include <cstdio>
@@ -24,13 +24,14 @@ namespace explorer {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
+#ifdef __wasm__
 
-// In the page, std::cout and C's stdout (a list's puts or putchar) both
-// write to the module's standard output, whose writes are kept here while a
-// command runs: the module is linked so that WASI's fd_write, which
-// standard output ends in, comes here first (web/CMakeLists.txt). So the
-// page shows all that the list's code prints, in the order printed.
+// In the page and the workshop (WebAssembly), std::cout and C's stdout (a
+// list's puts or putchar) both write to the module's standard output, whose
+// writes are kept here while a command runs: the module is linked so that
+// WASI's fd_write, which standard output ends in, comes here first
+// (web/CMakeLists.txt, web/bengkel/pekerja.js). So the page shows all that
+// the list's code prints, in the order printed.
 std::string* outputKept = nullptr;
 
 extern "C" __wasi_errno_t __real___wasi_fd_write(__wasi_fd_t fd, const __wasi_ciovec_t* pieces,

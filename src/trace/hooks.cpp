@@ -28,7 +28,7 @@ namespace {
 // `new Node{v, p, q}` the line of the function's closing brace. In the page
 // it is taken as the node is initialised: there, the call of operator new
 // maps to the function's first line.
-#ifdef __EMSCRIPTEN__
+#ifdef __wasm__
 constexpr bool kNewPlacedAtOperatorNew = false;
 #else
 constexpr bool kNewPlacedAtOperatorNew = true;

@@ -17,6 +17,10 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/stack.h>
+#elif defined(__wasi__)
+// The stack's bounds, which the WebAssembly linker defines.
+extern "C" char __stack_low[];   // NOLINT: the linker's names
+extern "C" char __stack_high[];  // NOLINT
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
@@ -170,6 +174,9 @@ bool onStack(const void* memory) {
     const auto address = reinterpret_cast<std::uintptr_t>(memory);
 #if defined(__EMSCRIPTEN__)
     return address >= emscripten_stack_get_end() && address < emscripten_stack_get_base();
+#elif defined(__wasi__)
+    return address >= reinterpret_cast<std::uintptr_t>(__stack_low) &&
+           address < reinterpret_cast<std::uintptr_t>(__stack_high);
 #elif defined(_WIN32)
     ULONG_PTR low = 0;
     ULONG_PTR high = 0;

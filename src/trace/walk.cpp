@@ -31,13 +31,19 @@
 #include "trace/steps.h"
 #include "trace/variables.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/stack.h>
-
+#ifdef __wasm__
 // The code that called: not known (see above).
 #define ANTRIAN_CALLER() static_cast<std::uintptr_t>(0)
-// The frame base of the function that called.
+// The frame base of the function that called: the stack pointer, read by
+// Emscripten's library in the page, and by the module's own assembly in the
+// workshop (web/bengkel/modul/modul.S).
+#ifdef __EMSCRIPTEN__
+#include <emscripten/stack.h>
 #define ANTRIAN_CALLERS_FRAME() emscripten_stack_get_current()
+#else
+extern "C" std::uintptr_t antrian_stack_pointer();
+#define ANTRIAN_CALLERS_FRAME() antrian_stack_pointer()
+#endif
 #else
 #define ANTRIAN_CALLER() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
 // The frame pointer that the call saved.

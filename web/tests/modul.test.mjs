@@ -1,0 +1,132 @@
+// The workshop's explorer module, built as the workshop builds it, run in
+// node under WASI: the exception runtime it carries (bengkel/modul/), and a
+// list compiled traced by the workshop's compiler and linked with the
+// recorder's archive that the bengkel preset makes (bengkel/perekam.mjs),
+// with its lines and variables read from its DWARF (bengkel/dwarf.js).
+//
+//   node --test modul.test.mjs
+//   ANTRIAN_BENGKEL_ARSIP=path/to/jelajah.a   the archive (default: build/bengkel's)
+
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {WASI} from 'node:wasi';
+import {test} from 'node:test';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const project = path.join(here, '../..');
+const archivePath = path.resolve(process.env.ANTRIAN_BENGKEL_ARSIP ??
+                                 path.join(project, 'build/bengkel/jelajah.a'));
+const {commands} = await import(path.join(project, 'web/bengkel/node_modules/@yowasp/clang/gen/bundle.js'));
+const read = (file) => readFileSync(path.join(project, file), 'utf8');
+const require = createRequire(import.meta.url);
+const Rakit = require('../bengkel/rakit.js');
+const Dwarf = require('../bengkel/dwarf.js');
+const Kode = require('../code.js');
+
+// Runs the compiler's `command`; its messages are printed, so that a
+// failure says why.
+const messages = {
+    stdout: (b) => b && process.stdout.write(b),
+    stderr: (b) => b && process.stderr.write(b),
+    fetchProgress: () => {},
+};
+const run = (command, args, files) => commands[command](args, files, messages);
+
+// A fresh WASI instance of `wasm`, its standard output kept in `output`.
+async function instantiate(wasm, imports = {}) {
+    const wasi = new WASI({version: 'preview1', returnOnExit: true});
+    const {instance} = await WebAssembly.instantiate(wasm, {wasi_snapshot_preview1: wasi.wasiImport, ...imports});
+    return {wasi, instance};
+}
+
+test('the exception runtime throws, catches by type, rethrows and frees', async () => {
+    const built = await run('clang++', [
+        '-std=c++17', '-O2', '-fwasm-exceptions', 'exceptions_test.cpp', 'modul/pengecualian.cpp',
+        'modul/modul.S', '-o', 'exceptions_test.wasm',
+    ], {
+        'exceptions_test.cpp': read('web/tests/exceptions_test.cpp'),
+        modul: {
+            'pengecualian.cpp': read('web/bengkel/modul/pengecualian.cpp'),
+            'modul.S': read('web/bengkel/modul/modul.S'),
+        },
+    });
+    const {wasi, instance} = await instantiate(built['exceptions_test.wasm']);
+    assert.equal(wasi.start(instance), 0, 'a case failed (see its line above)');
+});
+
+// The learner's list.cpp, built as the worker builds it (rakit.js), its
+// lines and variables read as the worker reads them (dwarf.js) and handed
+// in as the page hands them: jalankan(line) answers as explorer::Page::run
+// does, each step with its lines (code.js's Kode.letak) as `letak`.
+async function explorerOf(listCpp) {
+    const kepala = Object.fromEntries(Rakit.KEPALA.map((file) => [file, read(file)]));
+    const compiled = await run('clang++', Rakit.KOMPILASI, Rakit.berkas(listCpp, read('src/list.h'), kepala));
+    const linked = await run('clang++', Rakit.TAUTAN,
+                             {'list.o': compiled['list.o'], 'jelajah.a': readFileSync(archivePath)});
+    const wasm = linked['jelajah.wasm'];
+    const {tabel, fungsi} = Dwarf.baca(wasm, Rakit.apakahList);
+    const {wasi, instance} = await instantiate(wasm, {
+        antrian: {
+            tempatKode: () => Kode.tempat(new Error().stack, tabel),
+            barisKode: (tempat) => Kode.baris(tempat, tabel),
+        },
+    });
+    wasi.initialize(instance);
+    const m = instance.exports;
+    const text = (at) => {
+        const bytes = new Uint8Array(m.memory.buffer);
+        let end = at;
+        while (bytes[end] !== 0) ++end;
+        return new TextDecoder().decode(bytes.subarray(at, end));
+    };
+    const withString = (string, call) => {
+        const bytes = new TextEncoder().encode(string);
+        const at = m.malloc(bytes.length + 1);
+        new Uint8Array(m.memory.buffer).set([...bytes, 0], at);
+        const result = call(at);
+        m.free(at);
+        return result;
+    };
+    for (const [begin, end, variables] of fungsi) {
+        for (const [name, offset, kind, size] of variables) {
+            withString(name, (at) => m.kenalVariabel(begin, end, offset, kind, size, at));
+        }
+    }
+    return (line) => {
+        const answer = JSON.parse(withString(line, (at) => text(m.jalankan(at))));
+        for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
+        return answer;
+    };
+}
+
+test('src/list.cpp runs traced: its output, and the steps of an append', async () => {
+    const jalankan = await explorerOf(read('src/list.cpp'));
+    for (const line of ['kanan 40', 'jejak']) jalankan(line);
+    // Each step at its own line, the list's own pointer `last` among them.
+    const append = jalankan('kanan 12');
+    assert.deepEqual(append.trace.steps.map((s) => [s.text, Kode.dataBaris(s.letak)]), [
+        ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
+        ['baca [40].next -> /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
+        ['TAIL = [12]', '42'],
+    ]);
+    const last = append.trace.steps.at(-1).list;
+    assert.deepEqual(last.chain.map((n) => n.value), [40, 12]);
+    assert.equal(last.tail.value, 12);
+    jalankan('kiri 7');
+    assert.equal(jalankan('tampil').output, 'Tampilan Antrian \n7  40  12     Head : 7 dan Tail : 12\n');
+    assert.equal(jalankan('cari 12').output, 'Data : 12 Lokasi 2 langkah didepan HEAD\n');
+    assert.equal(jalankan('cari 99').output, '99  Tidak ditemukan dalam Antrian \n');
+});
+
+test('a list that never moves on is stopped at its line, again and again, and the module goes on', async () => {
+    const jalankan = await explorerOf(read('tests/learner/list_never_moves_on.cpp'));
+    for (const line of ['kanan 40', 'kanan 12']) jalankan(line);
+    const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 112 kali membaca untuk 2 node' +
+                 '   (baris 74)';
+    for (let i = 0; i < 3; ++i) assert.equal(jalankan('cari 5').stop, stop);
+    assert.equal(jalankan('kanan 3').refusal, '');
+    assert.match(jalankan('cari 5').stop, /^cariDLL\(5\) dihentikan: /);
+});
