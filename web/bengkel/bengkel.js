@@ -12,6 +12,13 @@
 // led by its first line (.judul): a button where it has a line of
 // list.cpp. <html> carries data-siap-ms once the compiler is loaded
 // and data-kompilasi-ms with how long the last compile took.
+//
+// Once list.cpp compiles and links, the worker builds it again to run
+// traced, and the explorer shows it: the frame #bingkai, made anew for each
+// build, holds jelajah.html (antrian.html's page, with antrian.html's
+// testing contract), which asks this page for the module with a message;
+// #keadaan-jelajah says how that went, and <html> carries data-jelajah-ms
+// with how long the traced build took.
 'use strict';
 
 var antrianKompilator = {};
@@ -200,6 +207,7 @@ var antrianKompilator = {};
     let pekerja = null;
     let siap = false;  // the compiler is loaded
     let permintaan = 0;  // the id of the last compile asked for
+    let teksDikompilasi = '';  // the text it was asked for
 
     function katakan(teks) {
         keadaan.textContent = teks;
@@ -209,7 +217,8 @@ var antrianKompilator = {};
         if (pekerja === null || tombolKompilasi.disabled) return;
         tombolKompilasi.disabled = true;
         katakan('Mengompilasi list.cpp…');
-        pekerja.postMessage({kompilasi: {id: ++permintaan, listCpp: kode.value, listH: antrianSumber.listH}});
+        teksDikompilasi = kode.value;
+        pekerja.postMessage({kompilasi: {id: ++permintaan, listCpp: teksDikompilasi, listH: antrianSumber.listH}});
     });
 
     function dariPekerja({data}) {
@@ -226,10 +235,21 @@ var antrianKompilator = {};
             document.documentElement.dataset.siapMs = performance.now().toFixed(0);
         } else if (data.hasil) {
             if (data.hasil.id !== permintaan) return;
-            tombolKompilasi.disabled = false;
-            katakan('Kompilator siap.');
             tulisPesan(data.hasil);
             document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
+            if (data.hasil.berhasil) {
+                // The worker goes on to build it for the explorer.
+                katakan('Menyiapkan Antrian dari list.cpp…');
+                keadaanJelajah.textContent = 'Menyiapkan Antrian dari list.cpp yang baru dikompilasi…';
+            } else {
+                tombolKompilasi.disabled = false;
+                katakan('Kompilator siap.');
+            }
+        } else if (data.jelajah) {
+            if (data.jelajah.id !== permintaan) return;
+            tombolKompilasi.disabled = false;
+            katakan('Kompilator siap.');
+            tampilkanJelajah(data.jelajah);
         } else if (data.gagal && siap) {
             // The compiler itself failed on this file (it is a snapshot
             // build, with its assertions on). The next compile starts it
@@ -243,6 +263,44 @@ var antrianKompilator = {};
             gagal(TAK_JALAN, data.gagal);
         }
     }
+
+    // --- The explorer, in its frame ---------------------------------------------
+
+    const keadaanJelajah = $('keadaan-jelajah');
+    let jelajahTerakhir = null;  // what the frame is given: {modul, sumber}
+
+    // The learner's list, built to run traced (or why it could not be),
+    // shown in a frame made anew, so that nothing of the last build's
+    // session stays.
+    function tampilkanJelajah({wasm, tabel, fungsi, gagal: sebab, ms}) {
+        if (sebab !== undefined) {
+            jelajahTerakhir = null;
+            $('bingkai').hidden = true;
+            keadaanJelajah.textContent = 'list.cpp terkompilasi, tetapi tidak bisa dijalankan dengan jejak:';
+            const pre = document.createElement('pre');
+            pre.textContent = sebab;
+            keadaanJelajah.append(pre);
+            return;
+        }
+        jelajahTerakhir = {
+            modul: wasm,
+            sumber: {berkas: 'list.cpp', baris: teksDikompilasi.replace(/\n$/, '').split('\n'), tabel, fungsi},
+        };
+        keadaanJelajah.textContent = 'Antrian dari list.cpp yang dikompilasi terakhir:';
+        const bingkai = document.createElement('iframe');
+        bingkai.id = 'bingkai';
+        bingkai.title = 'Antrian dari list.cpp';
+        bingkai.src = 'jelajah.html';
+        $('bingkai').replaceWith(bingkai);
+        document.documentElement.dataset.jelajahMs = ms.toFixed(0);
+    }
+
+    // The frame asks for the module once its script runs.
+    addEventListener('message', ({data, source}) => {
+        if (data?.jelajahSiap && jelajahTerakhir && source === $('bingkai').contentWindow) {
+            source.postMessage(jelajahTerakhir, '*');
+        }
+    });
 
     // The compiler cannot run: `judul` says so in Keadaan, `sebab` (the
     // error itself) goes in Pesan.
@@ -270,7 +328,7 @@ var antrianKompilator = {};
             pekerja.onerror = (e) => gagal(TAK_JALAN, e.message);
             const berkas = antrianKompilator;
             antrianKompilator = {};
-            pekerja.postMessage({berkas});
+            pekerja.postMessage({berkas, kepala: antrianSumber.kepala});
             return;
         }
         katakan(`Memuat kompilator: berkas ${i + 1} dari ${daftar.length}…`);

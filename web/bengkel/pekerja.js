@@ -12,8 +12,17 @@
 //        that uses all list.h declares; answers
 //        {hasil: {id, berhasil, tahap: 'kompilasi' | 'tautan', pesan, ms}},
 //        tahap being the last stage run and pesan the compiler's and the
-//        linker's messages as they wrote them
+//        linker's messages as they wrote them. If it links, builds the
+//        list to run traced (rakit.js) and then answers
+//        {jelajah: {id, wasm, tabel, fungsi, ms}}: the module, its table of
+//        lines and its functions' variables (dwarf.js); or
+//        {jelajah: {id, gagal: messages}}
+// The page hands the recorder's archive among the compiler's files
+// (jelajah.a), and the files the traced build reads beside list.cpp with
+// the first message ({kepala: {path: text}}).
 'use strict';
+
+/* dwarf.js and rakit.js go here */
 
 // The compiler's module fetches its files by address; here the addresses
 // are made up (file:///kompilator/<name>) and this fetch, which the module
@@ -46,7 +55,15 @@ const teksDari = (kumpulan) => {
     return kumpulan.map((b) => dekoder.decode(b, {stream: true})).join('') + dekoder.decode();
 };
 
-async function muat(berkas) {
+let arsip = null;   // jelajah.a
+let kepala = null;  // the traced build's own files
+
+async function muat(berkas, kepalaBaru) {
+    kepala = kepalaBaru;
+    const mampatArsip = bytesDari(berkas['jelajah.a']);
+    delete berkas['jelajah.a'];
+    arsip = new Uint8Array(await new Response(
+        new Blob([mampatArsip]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
     const nama = Object.keys(berkas);
     nama.forEach((n, i) => {
         const mampat = bytesDari(berkas[n]);
@@ -109,9 +126,26 @@ async function kompilasi({id, listCpp, listH}) {
                                 {'list.o': dikompilasi['list.o'], 'pemakai.o': pemakaiO}, keluaran)) !== null;
     }
     postMessage({hasil: {id, berhasil, tahap, pesan: teksDari(keluaran), ms: performance.now() - mulai}});
+    if (berhasil) await jelajah(id, listCpp, listH);
+}
+
+// The list built to run traced in the page's explorer.
+async function jelajah(id, listCpp, listH) {
+    const mulai = performance.now();
+    const keluaran = [];
+    const dikompilasi = await clang(Rakit.KOMPILASI, Rakit.berkas(listCpp, listH, kepala), keluaran);
+    const ditautkan = dikompilasi &&
+        await clang(Rakit.TAUTAN, {'list.o': dikompilasi['list.o'], 'jelajah.a': arsip}, keluaran);
+    if (!ditautkan) {
+        postMessage({jelajah: {id, gagal: teksDari(keluaran)}});
+        return;
+    }
+    const wasm = ditautkan['jelajah.wasm'].slice();  // its own buffer, handed over
+    const {tabel, fungsi} = Dwarf.baca(wasm, Rakit.apakahList);
+    postMessage({jelajah: {id, wasm, tabel, fungsi, ms: performance.now() - mulai}}, [wasm.buffer]);
 }
 
 self.onmessage = ({data}) => {
-    const kerja = data.berkas ? muat(data.berkas) : kompilasi(data.kompilasi);
+    const kerja = data.berkas ? muat(data.berkas, data.kepala) : kompilasi(data.kompilasi);
     kerja.catch((galat) => postMessage({gagal: String(galat?.stack ?? galat)}));
 };

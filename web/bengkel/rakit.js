@@ -22,8 +22,12 @@ const Rakit = {
         '-c', 'list.cpp', '-o', 'list.o',
     ],
 
+    // The stack first in memory, and as large as a native program's (the
+    // linker's own is 64 KB): a recursion too deep for it then traps, where
+    // it would otherwise write over the module's data.
     TAUTAN: [
         '-fwasm-exceptions', '-mexec-model=reactor', 'list.o', 'jelajah.a', '-Wl,--wrap=__wasi_fd_write',
+        '-Wl,--stack-first', '-Wl,-z,stack-size=8388608',
         '-Wl,--export=jalankan,--export=antrian,--export=kenalVariabel,--export=malloc,--export=free',
         '-o', 'jelajah.wasm',
     ],

@@ -1,26 +1,35 @@
 // Puts the workshop's folder together: the page, its script and style, the
-// list's files it starts from, and the compiler (npm's @yowasp/clang,
-// installed here by `npm ci`), each in a classic script, since a page
-// opened from disk may load scripts beside it but fetch nothing.
+// list's files it starts from, the compiler (npm's @yowasp/clang, installed
+// here by `npm ci`) and the recorder's archive (perekam.mjs), each in a
+// classic script, since a page opened from disk may load scripts beside it
+// but fetch nothing; and the explorer's page, antrian.html's, for the
+// learner's module.
 //
-//   node susun.mjs <list.cpp> <list.h> <folder>
+//   node susun.mjs <project folder> <jelajah.a> <folder>
 //
 // <folder>/bengkel.html       the page; it loads the rest
 // <folder>/bengkel.js, .css   its script and style
-// <folder>/sumber.js          list.cpp and list.h, as the page starts with
-// <folder>/kompilator/*.js    the compiler's files, gzip-compressed, as
-//                             base64, one script each; and pekerja.js, the
-//                             Web Worker's code as a string: pekerja.js of
-//                             this folder with the compiler's own module
-//                             (gen/bundle.js) in it
-import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+// <folder>/sumber.js          list.cpp and list.h, as the page starts with,
+//                             the files the traced build reads beside them,
+//                             and the list of the compiler's files
+// <folder>/kompilator/*.js    the compiler's files and jelajah.a,
+//                             gzip-compressed, as base64, one script each;
+//                             and pekerja.js, the Web Worker's code as a
+//                             string: pekerja.js of this folder with
+//                             dwarf.js, rakit.js and the compiler's own
+//                             module (gen/bundle.js) in it
+// <folder>/jelajah.html       web/antrian.html's page, with its style and
+//                             scripts beside it, and jelajah.js, which
+//                             gives them the learner's module
+import {copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
-const [listCpp, listH, folder] = process.argv.slice(2);
+const [project, archive, folder] = process.argv.slice(2);
 if (!folder) {
-    console.error('usage: node susun.mjs <list.cpp> <list.h> <folder>');
+    console.error('usage: node susun.mjs <project folder> <jelajah.a> <folder>');
     process.exit(2);
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -47,9 +56,16 @@ if (exportAt < 0 || !bundle.includes('import.meta.url')) {
     process.exit(1);
 }
 const compiler = bundle.slice(0, exportAt).replaceAll('import.meta.url', '"file:///kompilator/"');
-const worker = readFileSync(path.join(here, 'pekerja.js'), 'utf8');
-const marker = '/* the compiler\'s module goes here */';
-if (!worker.includes(marker)) throw new Error('pekerja.js: no place for the compiler\'s module');
+// The worker, with the scripts it shares with the tests in their places.
+let worker = readFileSync(path.join(here, 'pekerja.js'), 'utf8');
+for (const [marker, text] of [
+    ['/* dwarf.js and rakit.js go here */',
+     ['dwarf.js', 'rakit.js'].map((name) => readFileSync(path.join(here, name), 'utf8')).join('\n')],
+    ['/* the compiler\'s module goes here */', compiler],
+]) {
+    if (!worker.includes(marker)) throw new Error(`pekerja.js: no ${marker}`);
+    worker = worker.replace(marker, () => text);
+}
 
 rmSync(folder, {recursive: true, force: true});
 mkdirSync(path.join(folder, 'kompilator'), {recursive: true});
@@ -58,10 +74,11 @@ const literal = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 const made = '// Made by web/bengkel/susun.mjs.\n';
 
 writeFileSync(path.join(folder, 'kompilator/pekerja.js'),
-              `${made}var antrianPekerja = ${literal(worker.replace(marker, () => compiler))};\n`);
+              `${made}var antrianPekerja = ${literal(worker)};\n`);
 const manifest = [];
-for (const name of compilerFiles) {
-    const bytes = readFileSync(path.join(gen, name));
+const files = compilerFiles.map((name) => [name, path.join(gen, name)]).concat([['jelajah.a', archive]]);
+for (const [name, file] of files) {
+    const bytes = readFileSync(file);
     const packed = gzipSync(bytes, {level: 9});
     writeFileSync(path.join(folder, `kompilator/${name}.js`),
                   `${made}antrianKompilator[${literal(name)}] = "${packed.toString('base64')}";\n`);
@@ -71,12 +88,36 @@ for (const name of compilerFiles) {
 }
 // The page loads them smallest first.
 manifest.sort((a, b) => a.ukuran - b.ukuran);
+const fromProject = (file) => readFileSync(path.join(project, file), 'utf8');
+const Rakit = createRequire(import.meta.url)('./rakit.js');
 writeFileSync(path.join(folder, 'sumber.js'),
               `${made}var antrianSumber = ${literal({
-                  listCpp: readFileSync(listCpp, 'utf8'),
-                  listH: readFileSync(listH, 'utf8'),
+                  listCpp: fromProject('src/list.cpp'),
+                  listH: fromProject('src/list.h'),
+                  kepala: Object.fromEntries(Rakit.KEPALA.map((file) => [file, fromProject(file)])),
                   kompilator: manifest,
               })};\n`);
-for (const name of ['bengkel.html', 'bengkel.js', 'bengkel.css']) {
-    writeFileSync(path.join(folder, name), readFileSync(path.join(here, name)));
+for (const name of ['bengkel.html', 'bengkel.js', 'bengkel.css', 'jelajah.js']) {
+    copyFileSync(path.join(here, name), path.join(folder, name));
+}
+
+// The explorer's page: antrian.html, whose scripts and style stand beside
+// it instead of in it, and whose module comes from jelajah.js.
+const web = path.join(project, 'web');
+let explorer = readFileSync(path.join(web, 'antrian.html'), 'utf8');
+for (const [from, to] of [
+    ['<!-- Everything is in this file: the page may fetch nothing, from anywhere. -->',
+     '<!-- The workshop\'s explorer (susun.mjs): it loads the scripts beside it, and fetches nothing. -->'],
+    ['script-src \'unsafe-inline\' \'wasm-unsafe-eval\'; style-src \'unsafe-inline\'',
+     'script-src \'self\' file: \'wasm-unsafe-eval\'; style-src \'self\' file:'],
+    ['<script src="sumber.js"></script>\n<script src="antrian_web.js"></script>\n' +
+     '<script src="code.js"></script>\n<script src="layout.js"></script>\n<script src="page.js"></script>',
+     '<script src="jelajah.js"></script>'],
+]) {
+    if (!explorer.includes(from)) throw new Error(`web/antrian.html: no ${from}`);
+    explorer = explorer.replace(from, () => to);
+}
+writeFileSync(path.join(folder, 'jelajah.html'), explorer);
+for (const name of ['page.css', 'code.js', 'layout.js', 'page.js']) {
+    copyFileSync(path.join(web, name), path.join(folder, name));
 }

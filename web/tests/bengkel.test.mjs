@@ -18,7 +18,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
-import {guardedPage, launch} from './browser.mjs';
+import {guardedPage, launch, run} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pagePath = path.resolve(process.env.ANTRIAN_BENGKEL ??
@@ -104,6 +104,40 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.deepEqual(items, []);
     });
 
+    // The explorer's page, in its frame, once its module is ready.
+    const explorer = async () => {
+        await page.frameLocator('#bingkai').locator('html[data-siap-ms]').waitFor({timeout: 60000});
+        t.diagnostic(`built to run traced in ${await page.evaluate(() => document.documentElement.dataset.jelajahMs)} ms`);
+        return (await page.locator('#bingkai').elementHandle()).contentFrame();
+    };
+    const lastOutput = (frame) => frame.locator('#keluaran > *').last().textContent();
+
+    await t.test('the list compiled runs in the explorer, each step at its own line of list.cpp', async () => {
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'jejak', 'kanan 12');
+        const steps = await frame.locator('#jejak li').evaluateAll((all) =>
+            all.map((li) => [li.textContent, li.dataset.line]));
+        assert.deepEqual(steps, [
+            ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
+            ['baca [40].next -> /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
+            ['TAIL = [12]', '42'],
+        ]);
+        await run(frame, 'tampil');
+        assert.equal(await lastOutput(frame), 'Tampilan Antrian \n40  12     Head : 40 dan Tail : 12');
+    });
+
+    await t.test('a learner\'s loop that never moves on is stopped at its own line', async () => {
+        const learner = readFileSync(path.join(here, '../../tests/learner/list_never_moves_on.cpp'), 'utf8');
+        await write(learner);
+        const {summary} = await compiled();
+        assert.match(summary, /^Berhasil dikompilasi/);
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'kanan 12', 'cari 5');
+        assert.equal(await lastOutput(frame), '! cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, ' +
+                     `112 kali membaca untuk 2 node   (baris ${lineOf(learner, 'bantu->data != value')})`);
+        await write(listCpp);
+    });
+
     await t.test('an error names its line of list.cpp, and its button selects that line', async () => {
         const faulty = listCpp.replace('TAIL = temp;', 'TAIL = tmp;');
         const line = lineOf(faulty, 'TAIL = tmp;');
@@ -120,10 +154,13 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.ok(await editor.evaluate((e) => e === document.activeElement));
 
         // With messages shown, axe-core finds no violation. (Its preload
-        // would fetch the style sheet, which the page's policy refuses.)
+        // would fetch the style sheet, which the page's policy refuses. The
+        // explorer's frame is antrian.html's page, which the page tests
+        // check, and a file of an origin of its own, which axe-core's
+        // messages to frames cannot reach.)
         await page.evaluate(axeSource);
         const violations = await page.evaluate(() =>
-            window.axe.run(document, {resultTypes: ['violations'], preload: false}));
+            window.axe.run(document, {resultTypes: ['violations'], preload: false, iframes: false}));
         assert.deepEqual(violations.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`), []);
     });
 
