@@ -286,7 +286,7 @@ var antrianKompilator = {};
             modul: wasm,
             sumber: {berkas: 'list.cpp', baris: teksDikompilasi.replace(/\n$/, '').split('\n'), tabel, fungsi},
         };
-        keadaanJelajah.textContent = 'Antrian dari list.cpp yang dikompilasi terakhir:';
+        keadaanJelajah.textContent = 'Antrian dari list.cpp yang terakhir berhasil dikompilasi:';
         const bingkai = document.createElement('iframe');
         bingkai.id = 'bingkai';
         bingkai.title = 'Antrian dari list.cpp';

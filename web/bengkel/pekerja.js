@@ -15,14 +15,14 @@
 //        linker's messages as they wrote them. If it links, builds the
 //        list to run traced (rakit.js) and then answers
 //        {jelajah: {id, wasm, tabel, fungsi, ms}}: the module, its table of
-//        lines and its functions' variables (dwarf.js); or
+//        lines and its functions' variables (web/dwarf.js); or
 //        {jelajah: {id, gagal: messages}}
 // The page hands the recorder's archive among the compiler's files
 // (jelajah.a), and the files the traced build reads beside list.cpp with
 // the first message ({kepala: {path: text}}).
 'use strict';
 
-/* dwarf.js and rakit.js go here */
+/* web/dwarf.js and rakit.js go here */
 
 // The compiler's module fetches its files by address; here the addresses
 // are made up (file:///kompilator/<name>) and this fetch, which the module

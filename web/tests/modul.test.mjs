@@ -2,7 +2,7 @@
 // node under WASI: the exception runtime it carries (bengkel/modul/), and a
 // list compiled traced by the workshop's compiler and linked with the
 // recorder's archive that the bengkel preset makes (bengkel/perekam.mjs),
-// with its lines and variables read from its DWARF (bengkel/dwarf.js).
+// with its lines and variables read from its DWARF (dwarf.js).
 //
 //   node --test modul.test.mjs
 //   ANTRIAN_BENGKEL_ARSIP=path/to/jelajah.a   the archive (default: build/bengkel's)
@@ -23,7 +23,7 @@ const {commands} = await import(path.join(project, 'web/bengkel/node_modules/@yo
 const read = (file) => readFileSync(path.join(project, file), 'utf8');
 const require = createRequire(import.meta.url);
 const Rakit = require('../bengkel/rakit.js');
-const Dwarf = require('../bengkel/dwarf.js');
+const Dwarf = require('../dwarf.js');
 const Kode = require('../code.js');
 
 // Runs the compiler's `command`; its messages are printed, so that a

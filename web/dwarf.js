@@ -1,22 +1,27 @@
-// The line table and the variables of the learner's list.cpp, read from
-// the DWARF 4 of the module that the worker linked (compiled with
-// -gdwarf-4): what the page's build reads with llvm-dwarfdump
-// (web/sumber.mjs), which the workshop's compiler does not carry. The
-// result has the page's own form:
+// The line table and the variables of the list's file in a WebAssembly
+// module, read from its DWARF 4: for the page, from the debugging file of
+// the module that Emscripten built (sumber.mjs); for the workshop, from the
+// module that its worker linked from the learner's list.cpp (compiled with
+// -gdwarf-4: bengkel/pekerja.js). The result:
 //   tabel   for each function of the list's file (a sequence of the line
 //           table), [start, end, offset, line, offset, line, ...], offsets
-//           in the module, in order; a row of another file, or of line 0,
-//           has the line of the row before it (code the compiler made, or a
-//           header's inline code run from the list's);
+//           in the module, in order. The line of an offset is that of the
+//           last row at or before it; a row of another file, or of line 0,
+//           has the line of the row before it (code the compiler made, such
+//           as its instrumentation's calls, or a header's inline code run
+//           from the list's, such as the traced Node's default member
+//           initializers);
 //   fungsi  for each function of the list's file, [start, end, variables],
 //           each local variable or parameter at a fixed offset from the
-//           frame base as [name, offset, kind, size], kind as bind.cpp's
-//           kenalVariabel takes it (0 a Node*, 1 a signed and 2 an unsigned
-//           integer, 3 a bool, 4 another).
+//           frame base as [name, offset, kind, size], in the order
+//           declared, kind as bind.cpp's kenalVariabel takes it (0 a
+//           Node*, 1 a signed and 2 an unsigned integer, 3 a bool, 4
+//           another).
 // DWARF's addresses count from the start of the code section's contents;
 // the offsets here count from the module's start, as a stack trace names
-// them. `isList(name)` says whether a file of the line table (its name
-// joined to its folder, if it has one) is the list's.
+// them. Code the linker left out (its address made -1 or -2) is left out.
+// `isList(path)` says whether a file, as the DWARF names it (joined to its
+// folder and the compilation's folder), is the list's.
 'use strict';
 
 const Dwarf = (() => {
@@ -59,17 +64,25 @@ const Dwarf = (() => {
         }
     }
 
-    // The module's custom sections by name, and where its code section's
-    // contents start.
+    // The module's custom sections by name, where its code section's
+    // contents start, and where the custom sections that follow the code
+    // start (the names, the debugging information), which a page can leave
+    // out without moving any code.
     function bagian(modul) {
         const r = new Pembaca(modul, 8);
         const custom = {};
         let codeStart = -1;
+        let customAfterCode = modul.length;
         while (r.at < modul.length) {
+            const sectionAt = r.at;
             const id = r.u8();
             const size = r.uleb();
             const end = r.at + size;
             if (id === 10) codeStart = r.at;
+            if (id === 0 && codeStart >= 0 && customAfterCode === modul.length) customAfterCode = sectionAt;
+            if (id !== 0 && customAfterCode < modul.length) {
+                throw new Error('a section other than custom after the custom sections that follow the code');
+            }
             if (id === 0) {
                 const nameLength = r.uleb();
                 const name = new TextDecoder().decode(modul.subarray(r.at, r.at + nameLength));
@@ -78,12 +91,12 @@ const Dwarf = (() => {
             r.at = end;
         }
         if (codeStart < 0) throw new Error('no code section');
-        return {custom, codeStart};
+        return {custom, codeStart, customAfterCode};
     }
 
     // One line table's header: its files, 1 and up, each {folder, name},
     // and where its program starts and ends.
-    function kepala(r) {
+    function kepala(r, compDir) {
         const length = r.u32();
         const end = r.at + length;
         const version = r.u16();
@@ -98,7 +111,7 @@ const Dwarf = (() => {
         const opcodeBase = r.u8();
         const operands = [0];
         for (let i = 1; i < opcodeBase; ++i) operands.push(r.u8());
-        const folders = [''];  // 0: the compilation's own folder
+        const folders = [compDir];  // 0: the compilation's own folder
         for (let folder = r.teks(); folder !== ''; folder = r.teks()) folders.push(folder);
         const files = [null];
         for (let name = r.teks(); name !== ''; name = r.teks()) {
@@ -110,7 +123,8 @@ const Dwarf = (() => {
         return {end, programStart, minimumLength, lineBase, lineRange, opcodeBase, operands, files};
     }
 
-    const pathOf = ({folder, name}) => (name.startsWith('/') || !folder ? name : `${folder}/${name}`);
+    const pathOf = ({folder, name}) => (name.startsWith('/') || !folder ? name
+        : `${folder.replace(/\/$/, '')}/${name}`);
 
     // The rows of one line table's program, each [address, line, file], a
     // sequence ending in a row [address, 0, 0, true].
@@ -165,14 +179,15 @@ const Dwarf = (() => {
     // Addresses the linker gave to code it left out (-1, -2).
     const dropped = (address) => address >= 0xfffffff0;
 
-    // The table, from .debug_line; and each line table's files by offset.
-    function tabelDari(debugLine, isList, codeStart) {
+    // The table, from .debug_line, whose line tables' compilation folders
+    // `compDirs` gives by offset; and each line table's files by offset.
+    function tabelDari(debugLine, isList, codeStart, compDirs) {
         const r = new Pembaca(debugLine);
         const tabel = [];
         const filesAt = new Map();
         while (r.at < debugLine.length) {
             const at = r.at;
-            const h = kepala(r);
+            const h = kepala(r, compDirs.get(at) ?? '');
             filesAt.set(at, h.files);
             const inList = h.files.map((f) => f !== null && isList(pathOf(f)));
             let rows = [];
@@ -194,8 +209,8 @@ const Dwarf = (() => {
     // DWARF's names for what is read of .debug_info.
     const TAG = {subprogram: 0x2e, variable: 0x34, parameter: 0x05, pointer: 0x0f, base: 0x24,
                  structure: 0x13, class: 0x02, typedef: 0x16, constType: 0x26, volatileType: 0x35};
-    const AT = {name: 0x03, location: 0x02, lowPc: 0x11, highPc: 0x12, stmtList: 0x10, declFile: 0x3a,
-                type: 0x49, encoding: 0x3e, byteSize: 0x0b};
+    const AT = {name: 0x03, location: 0x02, lowPc: 0x11, highPc: 0x12, stmtList: 0x10, compDir: 0x1b,
+                declFile: 0x3a, type: 0x49, encoding: 0x3e, byteSize: 0x0b};
     const ENCODING = {boolean: 0x02, signed: 0x05, signedChar: 0x06, unsigned: 0x07, unsignedChar: 0x08};
     const DW_OP_fbreg = 0x91;
 
@@ -339,18 +354,24 @@ const Dwarf = (() => {
         return hasil;
     }
 
-    // {tabel, fungsi} of the module `modul` (its bytes).
-    function baca(modul, isList) {
-        const {custom, codeStart} = bagian(modul);
+    // {tabel, fungsi} of the module whose DWARF is in `berkas` (its bytes:
+    // the module itself, or its separate debugging file), its code section's
+    // contents starting at `codeStart` in the module (by default, where they
+    // start in `berkas`).
+    function baca(berkas, isList, codeStart = undefined) {
+        const {custom, codeStart: ownStart} = bagian(berkas);
+        codeStart ??= ownStart;
         for (const name of ['.debug_line', '.debug_info', '.debug_abbrev']) {
             if (!custom[name]) throw new Error(`the module has no ${name}`);
         }
-        const {tabel, filesAt} = tabelDari(custom['.debug_line'], isList, codeStart);
         const units = entriDari(custom['.debug_info'], custom['.debug_abbrev'], custom['.debug_str'] ?? new Uint8Array());
+        const compDirs = new Map(units.filter(({root}) => root?.atribut[AT.stmtList] !== undefined)
+            .map(({root}) => [root.atribut[AT.stmtList], root.atribut[AT.compDir] ?? '']));
+        const {tabel, filesAt} = tabelDari(custom['.debug_line'], isList, codeStart, compDirs);
         return {tabel, fungsi: fungsiDari(units, filesAt, isList, codeStart)};
     }
 
-    return {baca};
+    return {baca, bagian};
 })();
 
 if (typeof module !== 'undefined') module.exports = Dwarf;
