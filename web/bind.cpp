@@ -1,8 +1,9 @@
 // What the page's script calls: the explorer's page interface, as C
 // functions of the WebAssembly module. Each returns JSON that stays valid
-// until the next call. The same for the workshop's module
-// (web/bengkel/pekerja.js), which is not Emscripten's: there, the two
-// functions the module asks the script are imported from "antrian".
+// until the next call. The same for the workshop's module, which its worker
+// links without Emscripten (web/bengkel/rakit.js): there, the two functions
+// the module asks the script are imports of "antrian", which
+// web/bengkel/jelajah.js gives.
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

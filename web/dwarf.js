@@ -36,6 +36,8 @@ const Dwarf = (() => {
         i8() { return this.view.getInt8(this.at++); }
         u16() { const v = this.view.getUint16(this.at, true); this.at += 2; return v; }
         u32() { const v = this.view.getUint32(this.at, true); this.at += 4; return v; }
+        u64() { const v = Number(this.view.getBigUint64(this.at, true)); this.at += 8; return v; }
+        blok(n) { this.at += n; return this.bytes.subarray(this.at - n, this.at); }
         uleb() {
             let value = 0;
             for (let shift = 0; ; shift += 7) {
@@ -154,7 +156,7 @@ const Dwarf = (() => {
                     rows.push([address, 0, 0, true]);
                     reset();
                 } else if (sub === 2) {
-                    address = length - 1 === 8 ? Number(r.view.getBigUint64(r.at, true)) : r.u32();
+                    address = length - 1 === 8 ? r.u64() : r.u32();
                 }
                 r.at = next;  // define_file, set_discriminator and others: not needed
             } else if (op === 1) {
@@ -214,29 +216,26 @@ const Dwarf = (() => {
     const ENCODING = {boolean: 0x02, signed: 0x05, signedChar: 0x06, unsigned: 0x07, unsignedChar: 0x08};
     const DW_OP_fbreg = 0x91;
 
-    // Reads one attribute's value in `form`: a number, a string, or the
-    // bytes of a block; {klas: 'alamat'} marks an address, whose DW_AT_high_pc
-    // is then the end, not a length.
+    // Reads one attribute's value in `form`: a number, a string, the bytes
+    // of a block, or an address as {alamat}, so that a DW_AT_high_pc in that
+    // form is taken as the end, not as a length.
     function nilai(r, form, strings, addressSize) {
         switch (form) {
-        case 0x01: return {alamat: addressSize === 8 ? Number(r.view.getBigUint64((r.at += 8) - 8, true)) : r.u32()};
-        case 0x03: { const n = r.u16(); r.at += n; return r.bytes.subarray(r.at - n, r.at); }
-        case 0x04: { const n = r.u32(); r.at += n; return r.bytes.subarray(r.at - n, r.at); }
-        case 0x05: return r.u16();
-        case 0x06: return r.u32();
-        case 0x07: r.at += 8; return Number(r.view.getBigUint64(r.at - 8, true));
-        case 0x08: return r.teks();
-        case 0x09: case 0x18: { const n = r.uleb(); r.at += n; return r.bytes.subarray(r.at - n, r.at); }
-        case 0x0a: { const n = r.u8(); r.at += n; return r.bytes.subarray(r.at - n, r.at); }
-        case 0x0b: case 0x0c: case 0x11: return r.u8();
-        case 0x0d: return r.sleb();
-        case 0x0e: return new Pembaca(strings, r.u32()).teks();
-        case 0x0f: case 0x15: return r.uleb();
-        case 0x10: case 0x13: case 0x17: return r.u32();
-        case 0x12: return r.u16();
-        case 0x14: case 0x20: r.at += 8; return Number(r.view.getBigUint64(r.at - 8, true));
-        case 0x16: return nilai(r, r.uleb(), strings, addressSize);
-        case 0x19: return true;
+        case 0x01: return {alamat: addressSize === 8 ? r.u64() : r.u32()};  // addr
+        case 0x03: return r.blok(r.u16());  // block2
+        case 0x04: return r.blok(r.u32());  // block4
+        case 0x09: case 0x18: return r.blok(r.uleb());  // block, exprloc
+        case 0x0a: return r.blok(r.u8());  // block1
+        case 0x0b: case 0x0c: case 0x11: return r.u8();  // data1, flag, ref1
+        case 0x05: case 0x12: return r.u16();  // data2, ref2
+        case 0x06: case 0x10: case 0x13: case 0x17: return r.u32();  // data4, ref_addr, ref4, sec_offset
+        case 0x07: case 0x14: case 0x20: return r.u64();  // data8, ref8, ref_sig8
+        case 0x0d: return r.sleb();  // sdata
+        case 0x0f: case 0x15: return r.uleb();  // udata, ref_udata
+        case 0x08: return r.teks();  // string
+        case 0x0e: return new Pembaca(strings, r.u32()).teks();  // strp
+        case 0x16: return nilai(r, r.uleb(), strings, addressSize);  // indirect
+        case 0x19: return true;  // flag_present
         default: throw new Error(`DWARF form 0x${form.toString(16)}: DWARF 4 is read`);
         }
     }

@@ -95,15 +95,22 @@ async function explorerOf(listCpp) {
             withString(name, (at) => m.kenalVariabel(begin, end, offset, kind, size, at));
         }
     }
-    return (line) => {
+    const jalankan = (line) => {
         const answer = JSON.parse(withString(line, (at) => text(m.jalankan(at))));
         for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
         return answer;
     };
+    return {jalankan, fungsi};
 }
 
-test('src/list.cpp runs traced: its output, and the steps of an append', async () => {
-    const jalankan = await explorerOf(read('src/list.cpp'));
+test('src/list.cpp runs traced: its variables, the steps of an append at their lines, its output', async () => {
+    const {jalankan, fungsi} = await explorerOf(read('src/list.cpp'));
+    // The variables of each function, by name, kind and size: std::int32_t
+    // is a signed integer, the flag a bool, the walking pointer a Node*.
+    assert.deepEqual(fungsi.map(([, , variables]) => variables.map(([name, , kind, size]) => [name, kind, size])), [
+        [['value', 1, 4], ['last', 0, 4]], [['value', 1, 4]], [['node', 0, 4], ['released', 0, 4]],
+        [['node', 0, 4]], [], [['value', 1, 4], ['langkah', 1, 4], ['ketemu', 3, 1], ['node', 0, 4]],
+    ]);
     for (const line of ['kanan 40', 'jejak']) jalankan(line);
     // Each step at its own line, the list's own pointer `last` among them.
     const append = jalankan('kanan 12');
@@ -122,7 +129,7 @@ test('src/list.cpp runs traced: its output, and the steps of an append', async (
 });
 
 test('a list that never moves on is stopped at its line, again and again, and the module goes on', async () => {
-    const jalankan = await explorerOf(read('tests/learner/list_never_moves_on.cpp'));
+    const {jalankan} = await explorerOf(read('tests/learner/list_never_moves_on.cpp'));
     for (const line of ['kanan 40', 'kanan 12']) jalankan(line);
     const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 112 kali membaca untuk 2 node' +
                  '   (baris 74)';
