@@ -53,6 +53,9 @@ async function run(command, args, inputs) {
     }
 }
 const started = Date.now();
+// A run with no arguments loads the compiler, here without printing how
+// much it has read; the runs after it print only the compiler's messages.
+await commands['clang++'](null, {}, {fetchProgress: () => {}});
 const objects = {
     ...await run('clang++', [...flags, '-Isrc', '-include', 'src/trace/list.h', '-DANTRIAN_WALK',
                              '-c', ...recorder], files),

@@ -34,6 +34,8 @@ const messages = {
     fetchProgress: () => {},
 };
 const run = (command, args, files) => commands[command](args, files, messages);
+// Loaded once, quietly: a run with no arguments.
+await commands['clang++'](null, {}, {fetchProgress: () => {}});
 
 // A fresh WASI instance of `wasm`, its standard output kept in `output`.
 async function instantiate(wasm, imports = {}) {
