@@ -208,6 +208,7 @@ var antrianKompilator = {};
     let siap = false;  // the compiler is loaded
     let permintaan = 0;  // the id of the last compile asked for
     let teksDikompilasi = '';  // the text it was asked for
+    let menyiapkanJelajah = false;  // the worker is building it for the explorer
 
     function katakan(teks) {
         keadaan.textContent = teks;
@@ -239,6 +240,7 @@ var antrianKompilator = {};
             document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
             if (data.hasil.berhasil) {
                 // The worker goes on to build it for the explorer.
+                menyiapkanJelajah = true;
                 katakan('Menyiapkan Antrian dari list.cpp…');
                 keadaanJelajah.textContent = 'Menyiapkan Antrian dari list.cpp yang baru dikompilasi…';
             } else {
@@ -247,18 +249,26 @@ var antrianKompilator = {};
             }
         } else if (data.jelajah) {
             if (data.jelajah.id !== permintaan) return;
+            menyiapkanJelajah = false;
             tombolKompilasi.disabled = false;
             katakan('Kompilator siap.');
             tampilkanJelajah(data.jelajah);
         } else if (data.gagal && siap) {
             // The compiler itself failed on this file (it is a snapshot
             // build, with its assertions on). The next compile starts it
-            // afresh.
+            // afresh. If it failed building the file for the explorer, the
+            // messages of its compile stay in Pesan.
             tombolKompilasi.disabled = false;
             katakan('Kompilator siap.');
             const p = document.createElement('p');
             p.textContent = `Kompilator berhenti tiba-tiba pada berkas ini: ${data.gagal}`;
-            pesan.replaceChildren(p);
+            if (menyiapkanJelajah) {
+                menyiapkanJelajah = false;
+                $('bingkai').hidden = true;
+                keadaanJelajah.replaceChildren(p);
+            } else {
+                pesan.replaceChildren(p);
+            }
         } else if (data.gagal) {
             gagal(TAK_JALAN, data.gagal);
         }

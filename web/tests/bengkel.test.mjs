@@ -194,7 +194,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.equal(await messages.getByRole('button').count(), 1);
     });
 
-    await t.test('a compiler that stops on a file is said, and Kompilasi works again after', async () => {
+    await t.test('a compiler that stops on a file, or on its build for the explorer, is said, and Kompilasi works again after', async () => {
         // The compiler's own failure (a trap, as an assertion of this
         // snapshot build gives), planted in the worker for one run.
         const [worker] = page.workers();
@@ -209,8 +209,27 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         await compile.click();
         await ready();
         assert.match(await messages.textContent(), /^Kompilator berhenti tiba-tiba pada berkas ini: RuntimeError: unreachable/);
+
+        // The same on the build for the explorer: the compile's summary
+        // stays in Pesan, and the explorer's place says what happened.
+        await worker.evaluate(() => {
+            const clangxx = commands['clang++'];
+            commands['clang++'] = (args, ...rest) => {
+                if (!args?.includes('-gdwarf-4')) return clangxx(args, ...rest);
+                commands['clang++'] = clangxx;
+                throw new WebAssembly.RuntimeError('unreachable');
+            };
+        });
+        await compile.click();
+        await ready();
+        assert.match(await messages.locator('p').first().textContent(), /^Berhasil dikompilasi, tanpa pesan\./);
+        assert.match(await page.locator('#keadaan-jelajah').textContent(),
+                     /^Kompilator berhenti tiba-tiba pada berkas ini: RuntimeError: unreachable/);
+        assert.equal(await page.locator('#bingkai').isHidden(), true);
+
         const {summary} = await compiled();
         assert.match(summary, /^Berhasil dikompilasi, tanpa pesan\./);
+        await explorer();
     });
 
     await t.test('the file is kept through a reload, downloaded as list.cpp, and brought back', async () => {
