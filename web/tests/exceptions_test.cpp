@@ -1,6 +1,7 @@
 // The workshop module's own C++ exceptions (web/bengkel/modul/), run under
 // WASI by tests/modul.test.mjs: each case prints its name and "ok", or what
 // went wrong, and the program exits with the number of cases that failed.
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -79,6 +80,18 @@ int main() {
         value += v;
     }
     check(value == 43, "catch (...) and by value");
+
+    // An object that needs the alignment of any type.
+    struct alignas(16) Aligned {
+        long double value;
+    };
+    bool aligned = false;
+    try {
+        throw Aligned{1.5L};
+    } catch (const Aligned& a) {
+        aligned = reinterpret_cast<std::uintptr_t>(&a) % 16 == 0 && a.value == 1.5L;
+    }
+    check(aligned, "aligned as its type needs");
 
     // Rethrown, and destroyed once, when the last clause ends.
     Counted::destroyed = 0;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace {
@@ -156,9 +157,13 @@ int _Unwind_CallPersonality(void* exception) {
 }
 
 void* __cxa_allocate_exception(std::size_t size) noexcept {
-    void* const block = std::calloc(1, kHeaderSize + size);
+    // (aligned_alloc takes a size that is a multiple of the alignment.)
+    const std::size_t total =
+        (kHeaderSize + size + kObjectAlignment - 1) / kObjectAlignment * kObjectAlignment;
+    void* const block = std::aligned_alloc(kObjectAlignment, total);
     if (block == nullptr) std::abort();  // no memory even to say so
-    return objectOf(static_cast<Thrown*>(block));
+    std::memset(block, 0, total);
+    return objectOf(new (block) Thrown);
 }
 
 void __cxa_free_exception(void* object) noexcept {
