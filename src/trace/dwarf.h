@@ -1,7 +1,8 @@
 // What the console's trace reads of the program's own debugging
 // information (lines.cpp, variables.cpp): a section of the program's ELF
-// file, and the fields of a DWARF section. Only where the build can tell
-// (64-bit Linux: see the CMakeLists.txt at the top).
+// file, only where the build can tell (64-bit Linux: see the CMakeLists.txt
+// at the top), and the fields of a DWARF section, which the workshop's
+// module also reads its exception tables with (web/bengkel/modul/).
 #ifndef ANTRIAN_TRACE_DWARF_H
 #define ANTRIAN_TRACE_DWARF_H
 

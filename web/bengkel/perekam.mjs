@@ -59,7 +59,7 @@ await commands['clang++'](null, {}, {fetchProgress: () => {}});
 const objects = {
     ...await run('clang++', [...flags, '-Isrc', '-include', 'src/trace/list.h', '-DANTRIAN_WALK',
                              '-c', ...recorder], files),
-    ...await run('clang++', [...flags, '-c', 'modul/pengecualian.cpp', 'modul/modul.S'], files),
+    ...await run('clang++', [...flags, '-Isrc', '-c', 'modul/pengecualian.cpp', 'modul/modul.S'], files),
 };
 const names = Object.keys(objects).filter((n) => n.endsWith('.o')).sort();
 if (names.length !== recorder.length + 2) throw new Error(`perekam.mjs: objects ${names.join(' ')}`);

@@ -46,9 +46,10 @@ async function instantiate(wasm, imports = {}) {
 
 test('the exception runtime throws, catches by type, rethrows and frees', async () => {
     const built = await run('clang++', [
-        '-std=c++17', '-O2', '-fwasm-exceptions', 'exceptions_test.cpp', 'modul/pengecualian.cpp',
+        '-std=c++17', '-O2', '-fwasm-exceptions', '-Isrc', 'exceptions_test.cpp', 'modul/pengecualian.cpp',
         'modul/modul.S', '-o', 'exceptions_test.wasm',
     ], {
+        src: {trace: {'dwarf.h': read('src/trace/dwarf.h')}},
         'exceptions_test.cpp': read('web/tests/exceptions_test.cpp'),
         modul: {
             'pengecualian.cpp': read('web/bengkel/modul/pengecualian.cpp'),

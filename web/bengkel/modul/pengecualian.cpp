@@ -24,6 +24,8 @@
 #include <new>
 #include <typeinfo>
 
+#include "trace/dwarf.h"
+
 namespace {
 
 // What is thrown: this header, and the object after it, aligned as
@@ -56,80 +58,64 @@ constexpr std::uint8_t kAbsolute = 0x00;
 constexpr std::uint8_t kUnsigned4 = 0x03;
 constexpr std::uint8_t kSigned4 = 0x0b;
 
-std::uintptr_t readUleb(const std::uint8_t*& p) {
-    std::uintptr_t value = 0;
-    unsigned shift = 0;
-    std::uint8_t byte = 0;
-    do {
-        byte = *p++;
-        value |= static_cast<std::uintptr_t>(byte & 0x7f) << shift;
-        shift += 7;
-    } while ((byte & 0x80) != 0);
-    return value;
-}
-
-std::intptr_t readSleb(const std::uint8_t*& p) {
-    std::uintptr_t value = 0;
-    unsigned shift = 0;
-    std::uint8_t byte = 0;
-    do {
-        byte = *p++;
-        value |= static_cast<std::uintptr_t>(byte & 0x7f) << shift;
-        shift += 7;
-    } while ((byte & 0x80) != 0);
-    if (shift < sizeof(value) * 8 && (byte & 0x40) != 0) value |= ~std::uintptr_t{0} << shift;
-    return static_cast<std::intptr_t>(value);
+// A reader of an exception table, at `at`: the tables lie in the module's
+// memory, so its reads stop at that memory's end.
+trace::dwarf::Reader readerAt(const unsigned char* at) {
+    constexpr std::uintptr_t kPageSize = 65536;
+    const std::uintptr_t end = __builtin_wasm_memory_size(0) * kPageSize;
+    return {at, reinterpret_cast<const unsigned char*>(end)};
 }
 
 // A 4-byte pointer of the table, stored in `encoding`; any other encoding
 // is not one this compiler writes for WebAssembly.
-std::uintptr_t readPointer(const std::uint8_t* p, std::uint8_t encoding) {
+std::uintptr_t readPointer(const unsigned char* at, std::uint8_t encoding) {
     if (encoding != kAbsolute && encoding != kUnsigned4 && encoding != kSigned4) std::abort();
-    std::uint32_t value = 0;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
+    return readerAt(at).fixed<std::uint32_t>();
 }
 
 // The number of the catch clause, at landing pad `pad` of the function with
 // exception table `table`, that takes an exception of `type`; 0 if none
 // does (the pad only cleans up, and the exception goes on).
-std::uintptr_t catchingClause(const std::uint8_t* table, std::uintptr_t pad,
+std::uintptr_t catchingClause(const unsigned char* table, std::uintptr_t pad,
                               const std::type_info* type) {
-    const std::uint8_t* p = table;
-    if (*p++ != kOmit) std::abort();  // a landing pad base: not written for WebAssembly
-    const std::uint8_t typeEncoding = *p++;
-    const std::uint8_t* types = nullptr;  // the table of types ends here
+    trace::dwarf::Reader header = readerAt(table);
+    // A landing pad base: not written for WebAssembly.
+    if (header.fixed<std::uint8_t>() != kOmit) std::abort();
+    const auto typeEncoding = header.fixed<std::uint8_t>();
+    const unsigned char* types = nullptr;  // the table of types ends here
     if (typeEncoding != kOmit) {
-        const std::uintptr_t offset = readUleb(p);
-        types = p + offset;
+        const std::uint64_t offset = header.unsignedLeb();
+        types = header.at() + offset;
     }
-    ++p;  // the call sites' encoding: in WebAssembly, each is two ULEB128s
-    const std::uintptr_t sitesLength = readUleb(p);
-    const std::uint8_t* const actions = p + sitesLength;
+    header.skip(1);  // the call sites' encoding: in WebAssembly, each is two ULEB128s
+    const std::uint64_t sitesLength = header.unsignedLeb();
+    const unsigned char* const actions = header.at() + sitesLength;
     // Call site `pad`: its landing pad, and its first action plus one, or
     // 0 for none.
-    std::uintptr_t action = 0;
+    std::uint64_t action = 0;
     for (std::uintptr_t site = 0; site <= pad; ++site) {
-        if (p >= actions) return 0;
-        readUleb(p);
-        action = readUleb(p);
+        if (!header.good() || header.at() >= actions) return 0;
+        header.unsignedLeb();
+        action = header.unsignedLeb();
     }
     if (action == 0) return 0;
-    const std::uint8_t* record = actions + action - 1;
-    for (;;) {
-        const std::intptr_t clause = readSleb(record);
-        const std::uint8_t* const nextAt = record;
-        const std::intptr_t next = readSleb(record);
+    trace::dwarf::Reader record = readerAt(actions + action - 1);
+    while (record.good()) {
+        const std::int64_t clause = record.signedLeb();
+        const unsigned char* const nextAt = record.at();
+        const std::int64_t next = record.signedLeb();
         if (clause > 0 && types != nullptr) {
             const auto* const catches = reinterpret_cast<const std::type_info*>(
                 readPointer(types - clause * 4, typeEncoding));
             if (catches == nullptr || *catches == *type) return static_cast<std::uintptr_t>(clause);
         }
-        // (A negative clause is an exception specification, which this
-        // compiler does not write: it goes on as no match.)
+        // (A negative clause lists the types that a function's throw(...)
+        // lets through, which this compiler does not write: it goes on as
+        // no match.)
         if (next == 0) return 0;
-        record = nextAt + next;
+        record = readerAt(nextAt + next);
     }
+    return 0;
 }
 
 }  // namespace
@@ -140,7 +126,7 @@ extern "C" {
 // and reads back the clause that takes the exception (the selector).
 struct LandingPadContext {
     std::uintptr_t pad;
-    const std::uint8_t* table;
+    const unsigned char* table;
     std::uintptr_t selector;
 };
 // NOLINTNEXTLINE: the name and form the compiler's code uses
