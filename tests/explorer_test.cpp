@@ -218,6 +218,31 @@ TEST_F(Recorder, HoldsADeletedNodeWhileALinkPointsAtIt) {
                                    "temp masih menunjuk node [3], yang sudah dihapus"}));
 }
 
+// A node made as a local variable is a step, with the links its code gives
+// it (`Node n{v, p, q}`); the links it is not given hold what its stack held,
+// which may be a link of the local node that lived there before, to a node
+// alive, and are no step. (Its value is what the stack held too: [2].)
+TEST_F(Recorder, ShowsOnlyTheLinksGivenToALocalNode) {
+    HEAD = node(1);
+    alignas(Node) unsigned char stack[sizeof(Node)];
+    const auto local = [&](auto make) {
+        return recorded([&] {
+            Node* const made = make(static_cast<void*>(stack));
+            made->~Node();
+        });
+    };
+    local([&](void* place) { return ::new (place) Node{2, nullptr, HEAD}; });
+
+    EXPECT_EQ(local([](void* place) { return ::new (place) Node; }).steps,
+              (Steps{"node lokal [2] (bukan dibuat dengan new)",
+                     "node lokal [2] hilang: fungsinya selesai"}));
+    EXPECT_EQ(local([&](void* place) {
+                  return ::new (place) Node{4, HEAD, nullptr};
+              }).steps,
+              (Steps{"node lokal [4] (bukan dibuat dengan new)", "[4].next = [1]",
+                     "node lokal [4] hilang: fungsinya selesai"}));
+}
+
 // Writing a link of a deleted node is a step on a deleted node and a fault,
 // as reading one is.
 TEST_F(Recorder, ShowsALinkWrittenOnADeletedNode) {

@@ -39,6 +39,15 @@ struct NewAsked {
 };
 NewAsked newAsked;
 
+// The links that the list's code gave the node being made (linkGiven),
+// until its entry is made.
+struct LinksGiven {
+    const Node* node = nullptr;
+    bool next = false;
+    bool prev = false;
+};
+LinksGiven linksGiven;
+
 // The node whose destructor ran last, for Node::operator delete to hold.
 const Node* lastDeleted = nullptr;
 
@@ -127,6 +136,11 @@ bool usedAfterDelete(const Node& owner) {
 // one is noted (walk.cpp), while its function still runs: the hook may stop
 // the operation.
 
+void linkGiven(const Node& owner, Field field) {
+    if (linksGiven.node != &owner) linksGiven = {&owner, false, false};
+    (field == Field::kNext ? linksGiven.next : linksGiven.prev) = true;
+}
+
 void linkWritten(const Node& owner, Field field, const Node* target) {
     if (storeNoted) settleStore();
     if (isNull(&owner)) {
@@ -202,8 +216,11 @@ Entry::Entry() {
         note(made);
         for (const auto& [field, target] : {std::pair{Field::kNext, node->next.peek()},
                                             std::pair{Field::kPrev, node->prev.peek()}}) {
-            // (A local node's links not given hold what its stack held.)
-            const bool given = !local || isAlive(target) || isHeld(target);
+            // A local node's links not given hold what its stack held: at
+            // times, a link of the last node that lived there.
+            const bool given =
+                !local || (linksGiven.node == node &&
+                           (field == Field::kNext ? linksGiven.next : linksGiven.prev));
             if (target != nullptr && target != unwrittenLink() && given) {
                 Event written{Event::Kind::kWritten, idOf(node), field, idOf(target), {}, {}};
                 written.place = place;
@@ -212,6 +229,7 @@ Entry::Entry() {
         }
     }
     newAsked = {};
+    linksGiven = {};
 }
 
 Entry::~Entry() {

@@ -43,7 +43,10 @@ extern bool watching;
 // What the links and values tell the recorder: their node (a value's is at
 // its own address), and what is read or written. linkRead returns the node
 // that the read gives the list's code; each of them may throw trace::Stop
-// (trace.h) instead, leaving the link or value as it was.
+// (trace.h) instead, leaving the link or value as it was. linkGiven tells
+// of a link given as its node is made (`Node{v, p, q}`), before the node
+// is: a local node's links not given hold whatever its stack held.
+void linkGiven(const Node& owner, Field field);
 void linkWritten(const Node& owner, Field field, const Node* target);
 Node* linkRead(const Node& owner, Field field, Node* target);
 void valueRead(const void* value);
@@ -57,7 +60,9 @@ public:
     // written after `new Node`, null after `new Node()` or a missing
     // initializer (`new Node{v}`), as C++ leaves a pointer each way.
     Link() = default;
-    Link(Node* target) : target_(target) {}  // NOLINT(google-explicit-constructor): `Node{v, p, q}`
+    Link(Node* target) : target_(target) {  // NOLINT(google-explicit-constructor): `Node{v, p, q}`
+        if (watching) linkGiven(owner(), F);
+    }
     Link(const Link&) = delete;
     ~Link() = default;
 
