@@ -1,7 +1,7 @@
 // What the page's script calls: the explorer's page interface, as C
 // functions of the WebAssembly module. Each returns JSON that stays valid
 // until the next call. The same for the workshop's module, which its worker
-// links without Emscripten (web/bengkel/rakit.js): there, the two functions
+// links without Emscripten (web/bengkel/rakit.js): there, the three functions
 // the module asks the script are imports of "antrian", which
 // web/bengkel/jelajah.js gives.
 
@@ -32,12 +32,20 @@ EM_JS(std::uint32_t, tempatKode, (),
 EM_JS(std::uint32_t, barisKode, (std::uint32_t tempat),
       { return Module['barisKode'] ? Module['barisKode'](tempat) : 0; });
 
+// The place of the call that a recursion repeats, for an operation stopped
+// inside one, or 0: Module.rekursiKode, from code.js, reads it from a stack
+// taken deeper than tempatKode's.
+// NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
+EM_JS(std::uint32_t, rekursiKode, (),
+      { return Module['rekursiKode'] ? Module['rekursiKode']() : 0; });
+
 #else
 
 extern "C" {
 [[clang::import_module("antrian"), clang::import_name("tempatKode")]] std::uint32_t tempatKode();
 [[clang::import_module("antrian"), clang::import_name("barisKode")]] std::uint32_t barisKode(
     std::uint32_t tempat);
+[[clang::import_module("antrian"), clang::import_name("rekursiKode")]] std::uint32_t rekursiKode();
 }
 
 #endif
@@ -55,6 +63,7 @@ extern "C" {
 const char* jalankan(const char* line) {
     trace::findPlacesWith(&tempatKode,
                           &barisKode);  // each step is given its place in the list's code
+    trace::findRecursionsWith(&rekursiKode);
     answer = page.run(line);
     return answer.c_str();
 }

@@ -37,6 +37,31 @@ const Kode = (() => {
         return 0;
     }
 
+    // The stack here, as Error's stack gives it, deep enough to hold three
+    // frames of the list's code below the recorder's own (V8 keeps 10 by
+    // default).
+    function tumpukanDalam() {
+        const batas = Error.stackTraceLimit;
+        Error.stackTraceLimit = 64;
+        const tumpukan = new Error().stack;
+        Error.stackTraceLimit = batas;
+        return tumpukan;
+    }
+
+    // The place of the call that a recursion repeats, or 0: of the frames of
+    // `tumpukan` in the list's own code, innermost first, the second, if the
+    // third is on its line too.
+    function rekursi(tumpukan, tabel) {
+        const tempatList = [];
+        for (const cocok of String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)) {
+            const offset = parseInt(cocok[1], 16);
+            if (baris(offset, tabel) > 0) tempatList.push(offset);
+            if (tempatList.length === 3) break;
+        }
+        const [, kedua, ketiga] = tempatList;
+        return ketiga && baris(kedua, tabel) === baris(ketiga, tabel) ? kedua : 0;
+    }
+
     // The lines of a step's place ({at, after, before}, from the module):
     // {dari, sampai, tepat}. A step taken on one line is `tepat`, dari and
     // sampai both that line. A change of the pointers is not: dari and
@@ -75,7 +100,7 @@ const Kode = (() => {
         return '';
     }
 
-    return {baris, tempat, letak, dataBaris, teksBaris};
+    return {baris, tempat, tumpukanDalam, rekursi, letak, dataBaris, teksBaris};
 })();
 
 if (typeof module !== 'undefined') module.exports = Kode;

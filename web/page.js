@@ -556,6 +556,7 @@
             return {};
         },
         tempatKode: (tumpukan) => Kode.tempat(tumpukan, antrianSumber.tabel),
+        rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), antrianSumber.tabel),
         barisKode: (tempat) => Kode.baris(tempat, antrianSumber.tabel),
     }).then((m) => {
         modul = {

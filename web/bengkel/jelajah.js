@@ -11,9 +11,9 @@
 //   AntrianModul(o)   the module's instance, made by o.instantiateWasm as
 //                     Emscripten's glue would, with the imports the module
 //                     asks for: the place of the list's code (o.tempatKode,
-//                     o.barisKode) and a WASI with no files, whose standard
-//                     output the module captures itself; and `cwrap` for
-//                     the functions page.js calls.
+//                     o.barisKode, o.rekursiKode) and a WASI with no
+//                     files, whose standard output the module captures
+//                     itself; and `cwrap` for the functions page.js calls.
 // and loads page.js with the two scripts it needs.
 'use strict';
 
@@ -109,6 +109,7 @@
                 antrian: {
                     tempatKode: () => (opsi.tempatKode ? opsi.tempatKode(new Error().stack) : 0),
                     barisKode: (tempat) => (opsi.barisKode ? opsi.barisKode(tempat) : 0),
+                    rekursiKode: () => (opsi.rekursiKode ? opsi.rekursiKode() : 0),
                 },
             };
             opsi.instantiateWasm(impor, (instance) => {

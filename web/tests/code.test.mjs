@@ -40,6 +40,21 @@ test('finds the innermost frame of the list\'s own code on a stack, with or with
     assert.equal(Kode.tempat('Error\n    at wasm://wasm/1:wasm-function[9]:0x9000', tabel), 0);
 });
 
+test('finds the call a recursion repeats: the second frame of the list\'s code, if the third is on its line', () => {
+    const stack = (...frames) => ['Error', '    at _rekursiKode (file:///antrian.html:2020:9)',
+        '    at wasm://wasm/0012abcd:wasm-function[41]:0x5a0e',
+        ...frames.map((offset) => `    at wasm://wasm/0012abcd:wasm-function[5]:0x${offset.toString(16)}`)].join('\n');
+    // Stopped at line 62 inside a recursion through line 58, called from 36.
+    assert.equal(Kode.rekursi(stack(0x212, 0x204, 0x206, 0x12a), tabel), 0x204);
+    for (const frames of [
+        [0x212, 0x204, 0x212],  // the second and third on different lines
+        [0x212, 0x204],  // only two frames of the list's code
+        [0x212, 0x5a0e, 0x204, 0x9000],  // the others not the list's
+    ]) {
+        assert.equal(Kode.rekursi(stack(...frames), tabel), 0, frames.map((f) => f.toString(16)).join(' '));
+    }
+});
+
 test('gives a step on one line that line, and a change of the pointers the lines around it', () => {
     const cases = [
         [{at: 0x10a, after: null, before: null}, [24, 24, true], '24', 'baris 24'],

@@ -8,7 +8,7 @@
 //   ANTRIAN_BENGKEL_ARSIP=path/to/jelajah.a   the archive (default: build/bengkel's)
 
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {readFileSync, readdirSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -75,6 +75,7 @@ async function explorerOf(listCpp) {
         antrian: {
             tempatKode: () => Kode.tempat(new Error().stack, tabel),
             barisKode: (tempat) => Kode.baris(tempat, tabel),
+            rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), tabel),
         },
     });
     wasi.initialize(instance);
@@ -103,7 +104,7 @@ async function explorerOf(listCpp) {
         for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
         return answer;
     };
-    return {jalankan, fungsi};
+    return {jalankan, fungsi, tabel};
 }
 
 test('src/list.cpp runs traced: its variables, the steps of an append at their lines, its output', async () => {
@@ -139,4 +140,45 @@ test('a list that never moves on is stopped at its line, again and again, and th
     for (let i = 0; i < 3; ++i) assert.equal(jalankan('cari 5').stop, stop);
     assert.equal(jalankan('kanan 3').refusal, '');
     assert.match(jalankan('cari 5').stop, /^cariDLL\(5\) dihentikan: /);
+});
+
+// Each learner's list of tests/learner, run with its script there, says
+// what the console's explorer says of it in the walk build (<Name>.walk.out):
+// each step at its line, the nodes lost, each fault and stop, the output,
+// in that order. The console wraps long lines and leaves out the middle of
+// a long trace, so the texts are compared with their runs of blanks folded
+// to one, and the steps it leaves out are skipped.
+test('each learner\'s list runs as the console runs it', async (t) => {
+    const learner = path.join(project, 'tests/learner');
+    const fold = (text) => text.replace(/\s+/g, ' ').trim();
+    for (const script of readdirSync(learner).filter((file) => file.endsWith('.in'))) {
+        const name = script.slice(0, -'.in'.length);
+        // DoubleDelete: list_double_delete.cpp
+        const file = `list${name.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`)}.cpp`;
+        await t.test(name, async () => {
+            const printed = fold(readFileSync(path.join(learner, `${name}.walk.out`), 'utf8'));
+            const leftOut = [...printed.matchAll(/\.\.\. (\d+) langkah tidak ditampilkan \.\.\. (\d+)\./g)]
+                .map(([, count, next]) => [Number(next) - Number(count), Number(next)]);
+            const shown = (number) => !leftOut.some(([from, to]) => number >= from && number < to);
+            const {jalankan, tabel} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));
+            let at = 0;
+            const says = (text) => {
+                const found = printed.indexOf(fold(text), at);
+                assert.ok(found >= 0, `not in ${name}.walk.out from ${at}: ${fold(text)}`);
+                at = found + fold(text).length;
+            };
+            for (const line of readFileSync(path.join(learner, script), 'utf8').split('\n').filter(Boolean)) {
+                const answer = jalankan(line);
+                if (answer.refusal) says(answer.refusal);
+                if (answer.output.trim()) says(answer.output);
+                answer.trace?.steps.forEach((step, i) => {
+                    const where = Kode.teksBaris(Kode.letak(step.place, tabel));
+                    if (shown(i + 1)) says(`${i + 1}. ${step.text}${where ? `   (${where})` : ''}`);
+                });
+                for (const step of answer.lastSteps) says(step);
+                for (const node of answer.trace?.lost ?? []) says(`! node ${node} tidak terjangkau lagi dari HEAD`);
+                for (const fault of [...answer.faults, ...(answer.stop ? [answer.stop] : [])]) says(`! ${fault}`);
+            }
+        });
+    }
 });
