@@ -40,9 +40,26 @@
     let gambarTertunda = false;
 
     // Runs one command line and keeps what the page shows of it; the drawing
-    // is up to the caller.
+    // is up to the caller. Returns the module's answer, or null once the
+    // module has stopped.
     function jalankan(baris) {
-        const jawaban = JSON.parse(modul.jalankan(baris.slice(0, KIRIMAN_MAKS)));
+        if (modul === null) return null;
+        let jawaban;
+        try {
+            jawaban = JSON.parse(modul.jalankan(baris.slice(0, KIRIMAN_MAKS)));
+        } catch (galat) {
+            // The module itself failed: a trap, or the engine's stack used up
+            // by a list's recursion that never ends. Nothing it holds can be
+            // trusted any more, so the page says so and takes no command.
+            tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
+            tambahKeluaran('penolakan', `Modul berhenti: ${galat.message ?? galat}. ` +
+                'Muat ulang halaman untuk mulai lagi.');
+            modul = null;
+            perintah.disabled = true;
+            perintah.placeholder = 'Modul berhenti: muat ulang halaman';
+            keluaran.scrollTop = keluaran.scrollHeight;
+            return null;
+        }
         tulisKeluaran(baris, jawaban);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
@@ -439,7 +456,10 @@
     function perintahkan(...barisan) {
         const mulai = performance.now();
         let jawaban = null;
-        for (const baris of barisan) jawaban = jalankan(baris);
+        for (const baris of barisan) {
+            jawaban = jalankan(baris);
+            if (jawaban === null) break;
+        }
         gambarSekarang();
         document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
         return jawaban;

@@ -138,6 +138,20 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         await write(listCpp);
     });
 
+    await t.test('a recursion that never ends stops the module: the explorer says so and takes no more commands', async () => {
+        const learner = listCpp.replace('void cariDLL(std::int32_t value) {',
+                                        'void cariDLL(std::int32_t value) {\n    cariDLL(value);');
+        assert.notEqual(learner, listCpp);
+        await write(learner);
+        // Clang warns that every path calls cariDLL again.
+        assert.match((await compiled()).summary, /^Terkompilasi, dengan 1 peringatan/);
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'cari 5');
+        assert.match(await lastOutput(frame), /^Modul berhenti: .+\. Muat ulang halaman untuk mulai lagi\.$/);
+        assert.ok(await frame.locator('#perintah').isDisabled());
+        await write(listCpp);
+    });
+
     await t.test('an error names its line of list.cpp, and its button selects that line', async () => {
         const faulty = listCpp.replace('TAIL = temp;', 'TAIL = tmp;');
         const line = lineOf(faulty, 'TAIL = tmp;');
