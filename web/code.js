@@ -27,13 +27,19 @@ const Kode = (() => {
         return hasil;
     }
 
-    // The place of the innermost frame of `tumpukan` (an Error's stack) in
-    // the list's own code, or 0.
-    function tempat(tumpukan, tabel) {
+    // The places of the frames of `tumpukan` (an Error's stack) in the
+    // list's own code, innermost first.
+    function* tempatDiList(tumpukan, tabel) {
         for (const cocok of String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)) {
             const offset = parseInt(cocok[1], 16);
-            if (baris(offset, tabel) > 0) return offset;
+            if (baris(offset, tabel) > 0) yield offset;
         }
+    }
+
+    // The place of the innermost frame of `tumpukan` in the list's own
+    // code, or 0.
+    function tempat(tumpukan, tabel) {
+        for (const offset of tempatDiList(tumpukan, tabel)) return offset;
         return 0;
     }
 
@@ -53,9 +59,8 @@ const Kode = (() => {
     // third is on its line too.
     function rekursi(tumpukan, tabel) {
         const tempatList = [];
-        for (const cocok of String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)) {
-            const offset = parseInt(cocok[1], 16);
-            if (baris(offset, tabel) > 0) tempatList.push(offset);
+        for (const offset of tempatDiList(tumpukan, tabel)) {
+            tempatList.push(offset);
             if (tempatList.length === 3) break;
         }
         const [, kedua, ketiga] = tempatList;

@@ -44,6 +44,7 @@
     // module has stopped.
     function jalankan(baris) {
         if (modul === null) return null;
+        tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
         let jawaban;
         try {
             jawaban = JSON.parse(modul.jalankan(baris.slice(0, KIRIMAN_MAKS)));
@@ -51,7 +52,6 @@
             // The module itself failed: a trap, or the engine's stack used up
             // by a list's recursion that never ends. Nothing it holds can be
             // trusted any more, so the page says so and takes no command.
-            tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
             tambahKeluaran('penolakan', `Modul berhenti: ${galat.message ?? galat}. ` +
                 'Muat ulang halaman untuk mulai lagi.');
             modul = null;
@@ -76,8 +76,8 @@
 
     // --- The output panel -------------------------------------------------
 
+    // The answer to `baris`, under the line itself (written by jalankan).
     function tulisKeluaran(baris, jawaban) {
-        tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
         const kata = baris.trim().split(/\s+/)[0];
         if (kata === 'bantuan' && !jawaban.refusal) {
             // The help opens over the page, all of it in view, rather than

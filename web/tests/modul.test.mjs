@@ -104,7 +104,7 @@ async function explorerOf(listCpp) {
         for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
         return answer;
     };
-    return {jalankan, fungsi, tabel};
+    return {jalankan, fungsi};
 }
 
 test('src/list.cpp runs traced: its variables, the steps of an append at their lines, its output', async () => {
@@ -160,19 +160,20 @@ test('each learner\'s list runs as the console runs it', async (t) => {
             const leftOut = [...printed.matchAll(/\.\.\. (\d+) langkah tidak ditampilkan \.\.\. (\d+)\./g)]
                 .map(([, count, next]) => [Number(next) - Number(count), Number(next)]);
             const shown = (number) => !leftOut.some(([from, to]) => number >= from && number < to);
-            const {jalankan, tabel} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));
+            const {jalankan} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));
             let at = 0;
             const says = (text) => {
-                const found = printed.indexOf(fold(text), at);
-                assert.ok(found >= 0, `not in ${name}.walk.out from ${at}: ${fold(text)}`);
-                at = found + fold(text).length;
+                const folded = fold(text);
+                const found = printed.indexOf(folded, at);
+                assert.ok(found >= 0, `not in ${name}.walk.out from ${at}: ${folded}`);
+                at = found + folded.length;
             };
             for (const line of readFileSync(path.join(learner, script), 'utf8').split('\n').filter(Boolean)) {
                 const answer = jalankan(line);
                 if (answer.refusal) says(answer.refusal);
                 if (answer.output.trim()) says(answer.output);
                 answer.trace?.steps.forEach((step, i) => {
-                    const where = Kode.teksBaris(Kode.letak(step.place, tabel));
+                    const where = Kode.teksBaris(step.letak);
                     if (shown(i + 1)) says(`${i + 1}. ${step.text}${where ? `   (${where})` : ''}`);
                 });
                 for (const step of answer.lastSteps) says(step);
