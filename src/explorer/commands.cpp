@@ -311,11 +311,7 @@ std::string Session::run(std::string_view line) {
         // Watched only while the operation runs, so that the drawing's reads
         // are never steps. A stop leaves the list as the operation left it.
         trace::Operation operation(operationName(command, value), tracing_, forPage);
-        try {
-            operate(command, value);
-        } catch (const trace::Stop&) {
-            std::cout.clear();
-        }
+        operation.run([&] { operate(command, value); });
         lastTrace_ = operation.finish();
         traced_ = true;
         // With the trace off, the trace holds only the faults, and the last
@@ -332,11 +328,7 @@ std::string Session::run(std::string_view line) {
 void Session::end() {
     {
         trace::Operation operation("clear()", tracing_, display_ == Display::kPage);
-        try {
-            clear();
-        } catch (const trace::Stop&) {
-            std::cout.clear();
-        }
+        operation.run(clear);
         lastTrace_ = operation.finish();
         // Said only when something went wrong, steps and all with the trace
         // on: a sound clear() ends the session quietly.

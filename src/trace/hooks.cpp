@@ -85,41 +85,6 @@ void checkIsNode(const void* owner, const char* doing, const char* what) {
              (onStack(owner) ? "variabel lokal yang sudah hilang" : "malloc?") + ")");
 }
 
-// A node not made with new, going as its function returns: if the list
-// still points at it, the fault is named, and the list is left as if it had
-// never been linked in, so that the session can go on: HEAD, TAIL and temp
-// that point at it as the operation found them, links to it null.
-void localGone(Node* node) {
-    if (recording) {
-        Event gone{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
-        gone.notFromNew = true;
-        note(gone);
-    }
-    bool pointedAt = false;
-    for (std::size_t p = 0; p < 3; ++p) {
-        Node*& pointer = p == 0 ? HEAD : p == 1 ? TAIL : ::temp;
-        if (pointer != node) continue;
-        pointedAt = true;
-        pointer = pointersAtStart()[p] == node ? nullptr : pointersAtStart()[p];
-    }
-    const bool wasWatching = watching;
-    watching = false;  // the recorder's own writes, not the list's steps
-    const auto unlink = [&](Node* other) {
-        if (other->next.peek() == node) other->next = nullptr;
-        if (other->prev.peek() == node) other->prev = nullptr;
-    };
-    forEachAlive([&](const Node* other) {
-        if (other != node && (other->next.peek() == node || other->prev.peek() == node)) {
-            pointedAt = true;
-            unlink(const_cast<Node*>(other));
-        }
-    });
-    watching = wasWatching;
-    if (pointedAt) noteFault({Fault::Kind::kLocalNodeGone, idOf(node)});
-    if (recording) seePointersAsTheyAre();
-    keepGone(node);
-}
-
 // Whether `owner` was deleted already, a fault when it is used. Only a node
 // held can be one deleted: no need to look at its memory otherwise.
 bool usedAfterDelete(const Node& owner) {
@@ -235,6 +200,7 @@ Entry::Entry() {
 Entry::~Entry() {
     Node* const node = nodeOf(this);
     lastDeleted = nullptr;
+    if (state == kStateLocalGone) return;  // a local node a stop left (see sweepLocalNodes)
     try {
         if (!isAlive(node)) {  // deleted before (its memory held, or given back): again
             if (operationWatched()) noteFault({Fault::Kind::kDeletedTwice, idOf(node)});
@@ -246,7 +212,7 @@ Entry::~Entry() {
             return;
         }
         if (state == kStateLocal) {
-            localGone(node);
+            localNodeGone(node);
             leave(node);
             return;
         }

@@ -24,6 +24,10 @@ constexpr std::uint32_t kStateDeleted = 0x44454144;  // "DEAD"
 // A node alive that was not made with `new` during an operation: a local
 // variable of the list's code, gone when its function returns.
 constexpr std::uint32_t kStateLocal = 0x4C4F4B4C;  // "LOKL"
+// A local node that a stop of the operation took out of the nodes alive
+// before its function's frame was left: its destructor, if it runs, does
+// nothing more.
+constexpr std::uint32_t kStateLocalGone = 0x474F4E45;  // "GONE"
 
 // The byte a new node's memory is filled with: a link not yet written holds
 // a pointer made of it, which is no node's address.

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,11 @@ public:
     Operation& operator=(const Operation&) = delete;
     Operation(Operation&&) = delete;
     Operation& operator=(Operation&&) = delete;
+
+    // Runs `operation`, the list's code, under the watch. A stop ends it
+    // where the code was, the list as the code left it; an allocation that
+    // fails goes on out (std::bad_alloc).
+    void run(const std::function<void()>& operation);
 
     // Stops watching and says what the operation did (with `record`, or
     // when it was stopped) and which faults it made.

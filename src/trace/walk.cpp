@@ -1,14 +1,18 @@
-// The walk made visible: where the build compiles the list's file with
-// Clang's SanitizerCoverage (trace-pc-guard and trace-stores: see the
-// CMakeLists.txt at the top), the compiler calls the functions below from
-// the list's code, one before each store it makes and one at each of its
-// basic blocks. A store to HEAD, TAIL or temp, or to a local of the list's
-// functions (a `Node*`, or a count or a flag, which the page lists beside
-// the steps), is noted with its place; it is recorded, with the value
-// written, at the next call (steps.h: noteStore, settleStore).
-// That gives each change of a pointer its own line, and shows the pointers
-// that walk the list (`last`, `node`), which the traced Node alone never
-// sees.
+// What the compiler's instrumentation of the list's code tells (see the
+// CMakeLists.txt at the top), where the build has it:
+//   - the blocks (ANTRIAN_BLOCKS): the compiler calls a function of its
+//     own here at each basic block of the list's code (Clang's
+//     trace-pc-guard, GCC's trace-pc), which counts it against the watch's
+//     bound on blocks and the stack's floor (watch.h), so that a loop or a
+//     recursion that never ends is stopped even when it touches no node;
+//   - the walk (ANTRIAN_WALK, Clang only): it also calls one before each
+//     store the list's code makes (trace-stores). A store to HEAD, TAIL or
+//     temp, or to a local of the list's functions (a `Node*`, or a count or
+//     a flag, which the page lists beside the steps), is noted with its
+//     place; it is recorded, with the value written, at the next call
+//     (steps.h: noteStore, settleStore). That gives each change of a
+//     pointer its own line, and shows the pointers that walk the list
+//     (`last`, `node`), which the traced Node alone never sees.
 //
 // A local is found by its place in its function's frame: the compiler calls
 // these functions straight from the list's function, whose frame base is
@@ -19,10 +23,9 @@
 // In the page (WebAssembly), it is the stack pointer, which these calls,
 // keeping no frame of their own, see as their caller left it; WebAssembly
 // has no return address, so the function is found from the place of the
-// code (placeHere), only for a store into the stack. Only where the build
-// defines ANTRIAN_WALK.
+// code (placeHere), only for a store into the stack.
 
-#ifdef ANTRIAN_WALK
+#if defined(ANTRIAN_BLOCKS) || defined(ANTRIAN_WALK)
 
 #include <array>
 #include <cstddef>
@@ -30,6 +33,14 @@
 
 #include "trace/steps.h"
 #include "trace/variables.h"
+#include "trace/watch.h"
+
+#if !defined(__clang__) && !defined(__wasm__)
+#include <unwind.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 #ifdef __wasm__
 // The code that called: not known (see above).
@@ -51,6 +62,8 @@ extern "C" std::uintptr_t antrian_stack_pointer();
 #endif
 
 namespace trace {
+
+#ifdef ANTRIAN_WALK
 namespace {
 
 // How far from its frame base a local can lie: further, a store is not to
@@ -107,18 +120,91 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
 }
 
 }  // namespace
+#endif
+
+#ifdef ANTRIAN_BLOCKS
+namespace {
+
+#if !defined(__clang__) && !defined(__wasm__)
+// GCC declares its instrumentation's function as one that never throws, so
+// where a frame of the list's code has cleanups to run (a destructor: a
+// local node, a std::string), a throw from that call ends the program. A
+// frame with no such table is unwound as any other. Where the function is
+// one with a table, the operation is left by a jump back to
+// Operation::run instead, which runs none of the frames' destructors;
+// sweepLocalNodes has done the recorder's part of theirs.
+
+// Whether the frame of the code at `code` has a table of cleanups and
+// handlers, as the unwinder finds its frames from here.
+struct FrameSought {
+    std::uintptr_t code = 0;
+    bool hasTable = true;  // if not found: the safe answer
+};
+_Unwind_Reason_Code lookAtFrame(_Unwind_Context* context, void* argument) {
+    auto& sought = *static_cast<FrameSought*>(argument);
+    if (_Unwind_GetIP(context) != sought.code) return _URC_NO_REASON;
+    sought.hasTable = _Unwind_GetLanguageSpecificData(context) != nullptr;
+    return _URC_END_OF_STACK;
+}
+
+// The code that called the block's function, for stopFromBlock.
+std::uintptr_t blockCaller = 0;
+#endif
+
+}  // namespace
+
+void stopFromBlock() {
+    sweepLocalNodes();
+#if !defined(__clang__) && !defined(__wasm__)
+    FrameSought sought{blockCaller};
+    _Unwind_Backtrace(&lookAtFrame, &sought);
+    if (sought.hasTable) {
+#ifdef __SANITIZE_ADDRESS__
+        __asan_handle_no_return();  // the frames left keep no poison of AddressSanitizer's
+#endif
+        __builtin_longjmp(stopLanding, 1);
+    }
+#endif
+    throw Stop();
+}
+
+#endif
+
 }  // namespace trace
 
 // The functions the compiler calls. Each reads where it was called from
 // first, before anything else it does.
 extern "C" {
 
+#if defined(__clang__) || defined(__wasm__)
+
 void __sanitizer_cov_trace_pc_guard_init(std::uint32_t* /*start*/, std::uint32_t* /*stop*/) {}
 
 void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
+#ifdef ANTRIAN_WALK
+    const std::uintptr_t frame = ANTRIAN_CALLERS_FRAME();
+    if (trace::countBlock(frame)) trace::stopFromBlock();
     if (!trace::storeNoted && !trace::recording) return;
-    trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
+    trace::passing(ANTRIAN_CALLER(), frame);
+#else
+    if (trace::countBlock(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))) {
+        trace::stopFromBlock();
+    }
+#endif
 }
+
+#else
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
+void __sanitizer_cov_trace_pc() {
+    if (!trace::countBlock(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))) return;
+    trace::blockCaller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    trace::stopFromBlock();
+}
+
+#endif
+
+#ifdef ANTRIAN_WALK
 
 // A store of each size: to a pointer, or to a local that holds a number
 // or a flag.
@@ -132,6 +218,8 @@ ANTRIAN_STORE(2)
 ANTRIAN_STORE(4)
 ANTRIAN_STORE(8)
 ANTRIAN_STORE(16)
+
+#endif
 
 }  // extern "C"
 

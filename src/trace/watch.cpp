@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -18,10 +19,21 @@
 #include "trace/snapshots.h"
 #include "trace/steps.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/stack.h>
+#elif defined(__wasi__)
+extern "C" char __stack_low[];  // NOLINT: the linker's name (see nodes.cpp)
+#elif defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 namespace trace {
 
 bool watching = false;
 ReadCount readCount;
+BlockCount blockCount;
 
 namespace {
 
@@ -62,7 +74,14 @@ struct Watch {
     bool snapshots = false;
     std::size_t aliveAtStart = 0;
     std::size_t made = 0;
-    std::size_t lastStepsEnd = 0;  // without recordAll: the read at which to stop, once recording
+    // Without recordAll, once a bound is passed: which, and where the last
+    // steps recorded since then end (at a number of reads or of blocks, or
+    // at a depth of the stack, whichever comes first).
+    enum class Bound { kNone, kReads, kBlocks, kStack } passed = Bound::kNone;
+    std::size_t lastStepsEnd = 0;
+    std::size_t lastBlocksEnd = 0;
+    std::uintptr_t lastStackFloor = 0;
+    std::uintptr_t stackAtStart = 0;
     std::string stop;
     std::uint32_t stopPlace = 0;
     std::uint32_t stopCallPlace = 0;
@@ -75,11 +94,66 @@ struct Watch {
 };
 Watch watch;
 
-// Steps recorded at the end of an operation stopped without a full trace.
+// Steps recorded at the end of an operation stopped without a full trace;
+// and, where the code takes no step, the blocks it runs meanwhile.
 constexpr std::size_t kLastSteps = 24;
+constexpr std::size_t kLastBlocks = 1024;
 // The bound on reads: this many a node in play, and a few to spare.
 constexpr std::size_t kReadsPerNode = 8;
 constexpr std::size_t kReadsToSpare = 64;
+// The bound on blocks, the same way. A sound operation runs a handful of
+// blocks a node it passes (printing a value through printf included), and
+// passes each node a few times. The spare is kept small enough that, in the
+// page, a recursion that never ends is stopped by it before the browser's
+// own stack runs out, even one whose frames hold nothing on the module's
+// stack (a function without locals that calls itself): V8 gives such a
+// recursion about 7,000 calls of two blocks.
+constexpr std::size_t kBlocksPerNode = 128;
+constexpr std::size_t kBlocksToSpare = 4096;
+// The stack the list's code may use beyond where the operation started:
+// half of what the system gives the stack, at most 32 MiB; in the page, at
+// most 64 KiB of the module's stack, which the browser's own stack, holding
+// each call's frame too, outlasts.
+#ifdef __wasm__
+constexpr std::uintptr_t kStackAtMost = std::uintptr_t{64} << 10;
+#else
+constexpr std::uintptr_t kStackAtMost = std::uintptr_t{32} << 20;
+#endif
+
+// The address of the stack here, as a number.
+std::uintptr_t stackHere() {
+#if defined(__EMSCRIPTEN__)
+    return emscripten_stack_get_current();
+#else
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
+// How much further the stack can grow from `now`, as far as can be told.
+std::uintptr_t stackRoom(std::uintptr_t now) {
+#if defined(__EMSCRIPTEN__)
+    return now - emscripten_stack_get_end();
+#elif defined(__wasi__)
+    return now - reinterpret_cast<std::uintptr_t>(__stack_low);
+#elif defined(_WIN32)
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return now - low;
+#else
+    static_cast<void>(now);  // the system's limit is the stack's whole size
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kStackAtMost * 2;
+    }
+    return static_cast<std::uintptr_t>(limit.rlim_cur);
+#endif
+}
+
+// The stack the list's code may use from `now` on.
+std::uintptr_t stackBudget(std::uintptr_t now) {
+    return std::min(stackRoom(now) / 2, kStackAtMost);
+}
 // And on output: at most a line of a few numbers a node.
 constexpr std::size_t kOutputPerNode = 64;
 constexpr std::size_t kOutputToSpare = 1024;
@@ -180,34 +254,126 @@ std::string operationFunction() {
     return watch.name.substr(0, watch.name.find('('));
 }
 
+void noteStop(const std::string& why) {
+    if (!watch.stop.empty()) return;
+    watch.stop = watch.name + " dihentikan: " + why;
+    watch.stopPlace = placeHere();
+    watch.stopCallPlace = recursionCallHere();
+}
+
 void stopWith(const std::string& why) {
-    if (watch.stop.empty()) {
-        watch.stop = watch.name + " dihentikan: " + why;
-        watch.stopPlace = placeHere();
-        watch.stopCallPlace = recursionCallHere();
-    }
+    noteStop(why);
     throw Stop();
+}
+
+void localNodeGone(Node* node) {
+    if (recording) {
+        Event gone{Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}};
+        gone.notFromNew = true;
+        note(gone);
+    }
+    bool pointedAt = false;
+    for (std::size_t p = 0; p < 3; ++p) {
+        Node*& pointer = p == 0 ? HEAD : p == 1 ? TAIL : ::temp;
+        if (pointer != node) continue;
+        pointedAt = true;
+        pointer = pointersAtStart()[p] == node ? nullptr : pointersAtStart()[p];
+    }
+    const bool wasWatching = watching;
+    watching = false;  // the recorder's own writes, not the list's steps
+    const auto unlink = [&](Node* other) {
+        if (other->next.peek() == node) other->next = nullptr;
+        if (other->prev.peek() == node) other->prev = nullptr;
+    };
+    forEachAlive([&](const Node* other) {
+        if (other != node && (other->next.peek() == node || other->prev.peek() == node)) {
+            pointedAt = true;
+            unlink(const_cast<Node*>(other));
+        }
+    });
+    watching = wasWatching;
+    if (pointedAt) noteFault({Fault::Kind::kLocalNodeGone, idOf(node)});
+    if (recording) seePointersAsTheyAre();
+    keepGone(node);
+}
+
+void sweepLocalNodes() {
+    std::vector<Node*> locals;
+    forEachAlive([&](const Node* node) {
+        if (node->entry.state == kStateLocal) locals.push_back(const_cast<Node*>(node));
+    });
+    for (Node* node : locals) {
+        localNodeGone(node);
+        leave(node);
+        node->entry.state = kStateLocalGone;
+    }
 }
 
 void countMade() {
     if (!watch.active) return;
     ++watch.made;
     readCount.bound += kReadsPerNode;
+    blockCount.bound += kBlocksPerNode;
 }
 
 void noteMayBeLost(const Node* node) {
     if (watch.active && node != nullptr) watch.mayBeLost.push_back(node);
 }
 
-void readPastBound() {
-    if (!recording) {
-        startRecording();
-        watch.lastStepsEnd = readCount.reads + kLastSteps;
-        return;
+namespace {
+
+// Whether the operation, past a bound, must stop now, with the stack at
+// `stack`: at once with every step recorded; otherwise once its last steps
+// are recorded, which the first bound passed starts.
+bool lastStepsTaken(Watch::Bound bound, std::uintptr_t stack) {
+    if (watch.recordAll) {
+        if (watch.passed == Watch::Bound::kNone) watch.passed = bound;
+        return true;
     }
-    if (!watch.recordAll && readCount.reads < watch.lastStepsEnd) return;
-    stopWith("jalannya melewati node yang sama lagi, " + std::to_string(readCount.reads - 1) +
-             " kali membaca untuk " + std::to_string(nodesInPlay() - 1) + " node");
+    if (watch.passed == Watch::Bound::kNone) {
+        watch.passed = bound;
+        if (!recording) startRecording();
+        watch.lastStepsEnd = readCount.reads + kLastSteps;
+        watch.lastBlocksEnd = blockCount.blocks + kLastBlocks;
+        const std::uintptr_t used = watch.stackAtStart - blockCount.stackFloor;
+        watch.lastStackFloor = std::min(stack, blockCount.stackFloor) - used / 8;
+        blockCount.bound = 0;  // each block from here on asks whether the last ones are taken
+        return false;
+    }
+    return readCount.reads >= watch.lastStepsEnd || recordedEvents().size() >= kLastSteps ||
+           blockCount.blocks >= watch.lastBlocksEnd || stack < watch.lastStackFloor;
+}
+
+// Why an operation past its bounds was stopped, by the first bound passed.
+std::string pastBoundWhy() {
+    const std::string nodes = " untuk " + std::to_string(nodesInPlay() - 1) + " node";
+    switch (watch.passed) {
+        case Watch::Bound::kBlocks:
+            return "berjalan terus tanpa selesai, " + std::to_string(blockCount.blocks) +
+                   " blok kode dijalankan" + nodes;
+        case Watch::Bound::kStack:
+            return "rekursinya terlalu dalam, lebih dari " +
+                   std::to_string(stackBudget(watch.stackAtStart) >> 10) + " KB stack dipakai" +
+                   nodes;
+        default:
+            break;
+    }
+    return "jalannya melewati node yang sama lagi, " + std::to_string(readCount.reads - 1) +
+           " kali membaca" + nodes;
+}
+
+}  // namespace
+
+void readPastBound() {
+    if (lastStepsTaken(Watch::Bound::kReads, stackHere())) stopWith(pastBoundWhy());
+}
+
+bool blockPastBound(std::uintptr_t stack) {
+    const Watch::Bound bound =
+        blockCount.blocks > blockCount.bound ? Watch::Bound::kBlocks : Watch::Bound::kStack;
+    if (!lastStepsTaken(bound, stack)) return false;
+    noteStop(pastBoundWhy());
+    return true;
 }
 
 Operation::Operation(std::string name, bool record, bool snapshots) {
@@ -218,6 +384,10 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     watch.aliveAtStart = aliveCount();
     watch.made = 0;
     readCount = {0, kReadsPerNode * nodesInPlay() + kReadsToSpare};
+    watch.stackAtStart = stackHere();
+    blockCount = {0, kBlocksPerNode * nodesInPlay() + kBlocksToSpare,
+                  watch.stackAtStart - stackBudget(watch.stackAtStart)};
+    watch.passed = Watch::Bound::kNone;
     watch.lastStepsEnd = 0;
     watch.stop.clear();
     watch.stopPlace = 0;
@@ -248,6 +418,33 @@ Operation::~Operation() {
     restoreOutput();
     watch.active = false;
     releaseUnreachedNodes();
+}
+
+#if defined(ANTRIAN_BLOCKS) && !defined(__clang__) && !defined(__wasm__)
+void* stopLanding[5];
+#endif
+
+namespace {
+
+// Runs `operation`, caught where it stops by throwing.
+void runCatchingStop(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const Stop&) {
+        std::cout.clear();
+    }
+}
+
+}  // namespace
+
+void Operation::run(const std::function<void()>& operation) {  // NOLINT(readability-convert-member-functions-to-static)
+#if defined(ANTRIAN_BLOCKS) && !defined(__clang__) && !defined(__wasm__)
+    if (__builtin_setjmp(stopLanding) != 0) {
+        std::cout.clear();
+        return;
+    }
+#endif
+    runCatchingStop(operation);
 }
 
 Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-static)

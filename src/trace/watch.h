@@ -54,6 +54,19 @@ std::string operationFunction();
 // Stops the operation being watched by throwing Stop; the first stop's
 // reason, "<operation> dihentikan: <why>", is the trace's.
 [[noreturn]] void stopWith(const std::string& why);
+// Notes a stop's reason as stopWith does, without throwing.
+void noteStop(const std::string& why);
+
+// A node not made with new, going as its function returns: if the list
+// still points at it, the fault is named, and the list is left as if it had
+// never been linked in, so that the session can go on: HEAD, TAIL and temp
+// that point at it as the operation found them, links to it null. The
+// caller then takes it out of the nodes alive.
+void localNodeGone(Node* node);
+
+// Lets go of every local node alive, as if its function had returned: for
+// a stop that leaves the list's frames without running their destructors.
+void sweepLocalNodes();
 
 // A node made during the operation: the walk may read its links too.
 void countMade();
@@ -73,9 +86,10 @@ struct ReadCount {
 };
 extern ReadCount readCount;
 
-// What happens past the bound: with every step recorded, the operation
-// stops at once; otherwise its last steps are recorded first, to show where
-// it went, and then it stops.
+// What happens past a bound of the operation's work (the reads, or the
+// blocks below): with every step recorded, the operation stops at once;
+// otherwise its last steps are recorded first, to show where it went, and
+// then it stops.
 void readPastBound();
 
 // Counts one read of a link or a value: costs a count and a test while the
@@ -83,6 +97,46 @@ void readPastBound();
 inline void countRead() {
     if (++readCount.reads > readCount.bound) readPastBound();
 }
+
+// The basic blocks of the list's code that the operation being watched has
+// run, where the compiler tells of each (see walk.cpp), and their bound: a
+// sound operation runs a few dozen a node, and one that runs hundreds of
+// times more is in a loop that never ends, whether it touches a node or
+// not. And the lowest address its stack may reach: a recursion that never
+// ends is stopped there, long before the stack runs out.
+struct BlockCount {
+    std::size_t blocks = 0;
+    std::size_t bound = 0;
+    std::uintptr_t stackFloor = 0;
+};
+extern BlockCount blockCount;
+
+// What happens past the bound on blocks, or the stack's floor, with the
+// stack at `stack`: as past the bound on reads, the last steps first.
+// Returns whether the operation must stop now; the caller stops it (see
+// stopFromBlock), since only it knows how it can be left.
+bool blockPastBound(std::uintptr_t stack);
+
+// Counts one block of the list's code about to run, with the stack at
+// `stack`; true when the operation must stop. Costs a count and two tests
+// while the code is sound.
+inline bool countBlock(std::uintptr_t stack) {
+    if (!watching) return false;
+    if (++blockCount.blocks <= blockCount.bound && stack >= blockCount.stackFloor) return false;
+    return blockPastBound(stack);
+}
+
+#if defined(ANTRIAN_BLOCKS) && !defined(__clang__) && !defined(__wasm__)
+// Where Operation::run goes back to when a stop cannot throw (see walk.cpp):
+// __builtin_setjmp's buffer.
+extern void* stopLanding[5];
+#endif
+
+// Leaves the operation from a block of the list's code once blockPastBound
+// said so, its stop's reason already noted: by throwing Stop where the
+// code can be unwound from there, otherwise by going straight back to
+// Operation::run (see walk.cpp).
+[[noreturn]] void stopFromBlock();
 
 }  // namespace trace
 

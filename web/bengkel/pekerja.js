@@ -110,9 +110,8 @@ async function kompilasi({id, listCpp, listH}) {
     const keluaran = [];
     let tahap = 'kompilasi';
     let berhasil = false;
-    const dikompilasi = await clang(
-        ['-std=c++17', '-Wall', '-Wextra', '-fno-color-diagnostics', '-c', 'list.cpp', '-o', 'list.o'],
-        {'list.cpp': listCpp, 'list.h': listH}, keluaran);
+    const dikompilasi = await clang(Rakit.penilaian(kepala['src/learner-warnings.txt']),
+                                    {'list.cpp': listCpp, 'list.h': listH}, keluaran);
     if (dikompilasi) {
         tahap = 'tautan';
         if (pemakaiO === null) {

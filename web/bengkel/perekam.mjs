@@ -57,7 +57,7 @@ const started = Date.now();
 // much it has read; the runs after it print only the compiler's messages.
 await commands['clang++'](null, {}, {fetchProgress: () => {}});
 const objects = {
-    ...await run('clang++', [...flags, '-Isrc', '-include', 'src/trace/list.h', '-DANTRIAN_WALK',
+    ...await run('clang++', [...flags, '-Isrc', '-include', 'src/trace/list.h', '-DANTRIAN_BLOCKS', '-DANTRIAN_WALK',
                              '-c', ...recorder], files),
     ...await run('clang++', [...flags, '-Isrc', '-c', 'modul/pengecualian.cpp', 'modul/modul.S'], files),
 };

@@ -10,7 +10,22 @@
 const Rakit = {
     // The project's files the compile reads beside list.cpp and list.h, by
     // their paths in the project.
-    KEPALA: ['src/trace/list.h', 'src/printf.h', 'src/trace/not-walked.txt'],
+    KEPALA: ['src/trace/list.h', 'src/printf.h', 'src/trace/not-walked.txt', 'src/learner-warnings.txt'],
+
+    // The compile that judges the learner's file, against the plain list.h:
+    // with the warnings every build gives a learner's file
+    // (src/learner-warnings.txt, `peringatan`: its lines for clang), shown,
+    // none refusing it.
+    penilaian(peringatan) {
+        const bendera = [];
+        for (const baris of peringatan.split('\n').map((b) => b.trim())) {
+            if (!baris || baris.startsWith('#')) continue;
+            const khusus = /^(gcc|clang):\s*(.*)$/.exec(baris);
+            if (!khusus) bendera.push(baris);
+            else if (khusus[1] === 'clang') bendera.push(khusus[2]);
+        }
+        return ['-std=c++17', ...bendera, '-fno-color-diagnostics', '-c', 'list.cpp', '-o', 'list.o'];
+    },
 
     // Warnings are left out: the learner saw this file's own with the plain
     // list.h, and the traced Node's are not theirs.
