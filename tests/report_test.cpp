@@ -1,5 +1,6 @@
 // What tampil and cariDLL print, byte for byte. Each case builds a list,
-// searches it and then shows it, as the demonstration does after the prompt.
+// searches it and then shows it, as the demonstration does after the prompt;
+// the search leaves the list as it was.
 
 #include <cstdint>
 #include <string>
@@ -77,6 +78,7 @@ TEST_P(Report, SearchThenListingPrintExactly) {
 
     calling("cariDLL(" + std::to_string(c.sought) + ")");
     cariDLL(c.sought);
+    EXPECT_TRUE(IsLinkedAs(c.list)) << "cariDLL(" << c.sought << ") changed the list it searched";
     calling("tampil()");
     tampil();
 

@@ -272,7 +272,7 @@ const tataLetak = (() => {
                 hasil.celah = {
                     x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah,
                     dibaca: (berubah.kind === 'read' && diCelah(berubah.node)) || diCelah(berubah.read?.node),
-                    berubah: (berubah.kind === 'written' || berubah.kind === 'made' || berubah.kind === 'deleted') &&
+                    berubah: ['written', 'made', 'deleted', 'value'].includes(berubah.kind) &&
                         diCelah(berubah.node),
                 };
                 continue;
@@ -288,7 +288,7 @@ const tataLetak = (() => {
                 number: n.number, nama: n.name, nilai: n.value, langkah: n.step,
                 dihapus: n.deleted, hilang: n.lost,
                 x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: nomor ? `#${nomor[1]}` : '',
-                berubah: (berubah.kind === 'made' || berubah.kind === 'deleted') && berubah.node === n.number,
+                berubah: ['made', 'deleted', 'value'].includes(berubah.kind) && berubah.node === n.number,
             });
         }
 

@@ -396,6 +396,7 @@
             const n = daftar.chain.concat(daftar.others).find((m) => m.number === perubahan.node);
             if (perubahan.kind === 'made') teks = `Node ${namaDari(perubahan.node)} baru dibuat. `;
             if (perubahan.kind === 'deleted') teks = `Node ${namaDari(perubahan.node)} dihapus. `;
+            if (perubahan.kind === 'value') teks = `Data node ${namaDari(perubahan.node)} ditulis: ${n ? n.value : '?'}. `;
             if (perubahan.kind === 'written' || perubahan.kind === 'read') {
                 const tujuan = n ? namaDari(n[perubahan.field]) : '?';
                 teks = `${namaDari(perubahan.node)}.${perubahan.field} ${perubahan.kind === 'written' ? 'ditulis' : 'dibaca'}: menunjuk ${tujuan}. `;

@@ -195,6 +195,8 @@ std::string change(const trace::StepSnapshot& step) {
         case trace::Change::kWritten:
             return R"({"kind":"written","node":)" + std::to_string(step.node) + R"(,"field":)" +
                    field(step) + "}";
+        case trace::Change::kValue:
+            return R"({"kind":"value","node":)" + std::to_string(step.node) + "}";
         case trace::Change::kRead:
             return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
                    field(step) + "}";

@@ -153,10 +153,30 @@ void valueRead(const void* value) {
     countRead();
 }
 
-void valueWritten(const void* value) {
+void valueWritten(const void* value, std::int32_t written) {
     if (storeNoted) settleStore();
     if (isNull(value)) stopWith("menulis data lewat pointer null");
     checkIsNode(value, "menulis", "data");
+    const Node& owner = *static_cast<const Node*>(value);  // a node's value is its first member
+    const bool onDeleted = usedAfterDelete(owner);
+    // A node made by the operation is being given its value; any other
+    // node's value is never the operations' to change.
+    const bool changed = !onDeleted && !madeByOperation(&owner);
+    const std::int32_t before = owner.data.peek();
+    if (changed) {
+        Fault fault{Fault::Kind::kDataChanged, idOf(&owner)};
+        fault.before = before;
+        fault.after = written;
+        noteFault(fault);
+    }
+    if (recording) {
+        Event event{Event::Kind::kValue, idOf(&owner), {}, {}, {}, {}};
+        event.onDeleted = onDeleted;
+        event.value = written;
+        event.before = before;
+        event.changesData = changed;
+        note(event);
+    }
 }
 
 // --- What a node's making and deletion tell, always ---

@@ -50,7 +50,7 @@ void linkGiven(const Node& owner, Field field);
 void linkWritten(const Node& owner, Field field, const Node* target);
 Node* linkRead(const Node& owner, Field field, Node* target);
 void valueRead(const void* value);
-void valueWritten(const void* value);
+void valueWritten(const void* value, std::int32_t written);
 
 // One link of a node, `next` or `prev`: used as the `Node*` it holds.
 template <Field F>
@@ -104,7 +104,7 @@ public:
     Value(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
 
     Value& operator=(std::int32_t value) {
-        if (watching) valueWritten(this);
+        if (watching) valueWritten(this, value);
         value_ = value;
         return *this;
     }

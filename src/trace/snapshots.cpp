@@ -390,6 +390,9 @@ struct Model {
         bool changed;  // at the step being replayed
     };
     std::vector<Value> values;
+    // The nodes' values, by number: at first, as they were when the
+    // recording started.
+    std::unordered_map<std::uint32_t, std::int32_t>& nodeValues;
     std::size_t nodesAlive = 0;
     // Nodes made during the recording that nothing has pointed at yet.
     std::unordered_set<std::uint32_t> fresh;
@@ -465,6 +468,10 @@ struct Model {
             case Event::Kind::kRead:
                 step.change = Change::kRead;
                 break;
+            case Event::Kind::kValue:
+                nodeValues[event.node.number] = event.value;
+                step.change = Change::kValue;
+                break;
             case Event::Kind::kPointers:
                 for (std::size_t p = 0; p < pointers.size(); ++p) {
                     if (!event.changed[p]) continue;
@@ -507,7 +514,11 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
     LiveGraph::forEachDeleted(
         [&](const Node* node) { values[node->entry.number] = node->data.peek(); });
-    Model model{startNodes, startPointers, {}, {}, 0, {}};
+    // As they were before the operation's writes of them.
+    for (std::size_t i = events.size(); i-- > 0;) {
+        if (events[i].kind == Event::Kind::kValue) values[events[i].node.number] = events[i].before;
+    }
+    Model model{startNodes, startPointers, {}, {}, values, 0, {}};
     for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
     const ModelGraph graph{model.nodes, values, model.pointers, model.locals, model.nodesAlive};
 

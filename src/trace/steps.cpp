@@ -288,6 +288,9 @@ std::string describe(const Event& event, const Names& name) {
             return "baca " + link + " -> " + name(event.target) + afterDelete;
         case Event::Kind::kLocal:
             return localName(*event.local) + " = " + written(event.target);
+        case Event::Kind::kValue:
+            return (event.changesData ? name(event.node.number, event.before) : node) +
+                   ".data = " + std::to_string(event.value) + afterDelete;
         case Event::Kind::kPointers:
             break;
     }

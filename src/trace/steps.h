@@ -22,9 +22,9 @@ namespace trace {
 
 // One step, as recorded.
 struct Event {
-    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers, kLocal };
+    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers, kLocal, kValue };
     Kind kind;
-    NodeId node;                       // the node made, deleted, or whose link is written or read
+    NodeId node;  // the node made, deleted, or whose link is written or read, or value written
     Field field{};                     // kWritten, kRead: which link
     NodeId target;                     // kWritten, kRead, kLocal: where the link or local points
     std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
@@ -33,6 +33,12 @@ struct Event {
     bool unwritten = false;            // kRead: of a link never written
     bool viaNull = false;              // kRead, kWritten: of a null pointer's link
     bool notFromNew = false;           // kMade, kDeleted: of a node not made with new
+    // kValue: the value written, and the one before it, of a node that was
+    // in the list before the operation (`changesData`), which the step names it
+    // by; a node made by the operation is being given its value.
+    std::int32_t value = 0;
+    std::int32_t before = 0;
+    bool changesData = false;
     // kPointers (one pointer) and kLocal: the value written was just read
     // from the link `field` of `node`, on the same line (`last = last->next`).
     bool fromLink = false;

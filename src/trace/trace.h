@@ -109,10 +109,11 @@ struct Snapshot {
 };
 
 // What one step did.
-enum class Change { kMade, kDeleted, kWritten, kRead, kPointers, kLocal };
+enum class Change { kMade, kDeleted, kWritten, kRead, kPointers, kLocal, kValue };
 
 // The list after one shown step, and what that step did: to `node` for a
-// node made or deleted, or a link written or read (`field`); to the
+// node made or deleted, its value written, or a link written or read
+// (`field`); to the
 // pointers marked in `pointersChanged` (HEAD, TAIL, temp); to the local
 // pointer `local` of the list's code.
 struct StepSnapshot {
@@ -171,7 +172,9 @@ void findRecursionsWith(PlaceFinder finder);
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
-    // "[22].prev = [12]", "baca [7].next -> [40]", and the changes of the
+    // "[22].prev = [12]", "baca [7].next -> [40]", "[3].data = 40" (a node
+    // that was in the list before the operation is named by its value
+    // before the write), and the changes of the
     // three pointers seen together, "HEAD = [22], TAIL = [22], temp = [22]".
     // A step on a node already deleted ends in " (node sudah dihapus)"; a
     // read of a link never written reads "baca [7].next -> ? (belum diisi)".
@@ -185,7 +188,7 @@ struct Trace {
     // Each fault the operation made that the steps alone do not say: "node
     // [3] dipakai setelah dihapus", "[7].next dibaca sebelum diisi", "node
     // [3] dihapus dua kali", "HEAD masih menunjuk node [3], yang sudah
-    // dihapus".
+    // dihapus", "cariDLL mengubah data node [3] menjadi 40".
     std::vector<std::string> faults;
     // Where the code made each of `faults`, a place as in `places`' `at`.
     std::vector<std::uint32_t> faultPlaces;

@@ -74,6 +74,7 @@ struct Watch {
     bool snapshots = false;
     std::size_t aliveAtStart = 0;
     std::size_t made = 0;
+    std::uint32_t highestAtStart = 0;  // the highest number of a node in play when it started
     // Without recordAll, once a bound is passed: which, and where the last
     // steps recorded since then end (at a number of reads or of blocks, or
     // at a depth of the stack, whichever comes first).
@@ -199,6 +200,9 @@ std::string describe(const Fault& fault, const Names& name) {
         case Fault::Kind::kLocalNodeGone:
             return "node " + name(fault.node) + " bukan dibuat dengan new: variabel lokal di " +
                    operationFunction() + ", hilang saat fungsinya selesai";
+        case Fault::Kind::kDataChanged:
+            return operationFunction() + " mengubah data node " + name(fault.node.number, fault.before) +
+                   " menjadi " + std::to_string(fault.after);
         case Fault::Kind::kPointerAtDeleted:
             break;
     }
@@ -248,6 +252,10 @@ void noteFault(Fault fault) {
 
 const std::array<Node*, 3>& pointersAtStart() {
     return watch.pointersAtStart;
+}
+
+bool madeByOperation(const Node* node) {
+    return node->entry.number > watch.highestAtStart;
 }
 
 std::string operationFunction() {
@@ -383,6 +391,9 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     watch.snapshots = record && snapshots;
     watch.aliveAtStart = aliveCount();
     watch.made = 0;
+    // (Numbering starts again with the first node made when none is in
+    // play: see enter.)
+    watch.highestAtStart = aliveCount() == 0 && heldNodes.empty() ? 0 : highestNumber();
     readCount = {0, kReadsPerNode * nodesInPlay() + kReadsToSpare};
     watch.stackAtStart = stackHere();
     blockCount = {0, kBlocksPerNode * nodesInPlay() + kBlocksToSpare,

@@ -25,11 +25,14 @@ struct Fault {
         kDeletedTwice,
         kPointerAtDeleted,
         kLocalNodeGone,  // a node not made with new, still pointed at when it went
+        kDataChanged,    // the value of a node that was in the list before the operation
     };
     Kind kind;
     NodeId node;
     Field field{};          // kReadUnwritten: which link
     std::size_t pointer{};  // kPointerAtDeleted: HEAD, TAIL, temp
+    std::int32_t before{};  // kDataChanged: the value before, and the one written
+    std::int32_t after{};
     std::uint32_t place = 0;
     bool operator==(const Fault& other) const {
         return kind == other.kind && node.number == other.node.number && field == other.field &&
@@ -47,6 +50,9 @@ void noteFault(Fault fault);
 
 // HEAD, TAIL and temp as the operation being watched found them.
 const std::array<Node*, 3>& pointersAtStart();
+
+// Whether `node` was made by the operation being watched.
+bool madeByOperation(const Node* node);
 
 // The name of the list's function that the operation called: "insertKANAN".
 std::string operationFunction();
