@@ -185,6 +185,7 @@ TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
     Node* const b = node(2);
     a->next = b;
     HEAD = a;
+    TAIL = b;
 
     trace::Trace trace = recorded([&] { delete HEAD; });
     EXPECT_EQ(trace.steps, (Steps{"hapus node [1]"}));

@@ -84,6 +84,7 @@ int main() {
     // std::cerr stays tied to std::cout, which it flushes before a refusal.
     explorer::Session session;
     trace::findPlacesWith(trace::lineFinder());  // each traced step names its line, if it can
+    trace::findPlacesOfCodeWith(&trace::lineOfCode);
     trace::findRecursionsWith(trace::recursionFinder());
     try {
         std::cout << explorer::kGreeting;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "trace/nodes.h"
+#include "trace/promises.h"
 #include "trace/steps.h"
 #include "trace/trace.h"
 #include "trace/watch.h"
@@ -106,14 +107,16 @@ void linkGiven(const Node& owner, Field field) {
     (field == Field::kNext ? linksGiven.next : linksGiven.prev) = true;
 }
 
-void linkWritten(const Node& owner, Field field, const Node* target) {
+void linkWritten(const Node& owner, Field field, const Node* target, const void* code) {
     if (storeNoted) settleStore();
     if (isNull(&owner)) {
         stopViaNull({Event::Kind::kWritten, {}, field, idOf(target), {}, {}}, "menulis");
     }
     checkIsNode(&owner, "menulis", fieldName(field));
     const bool onDeleted = usedAfterDelete(owner);
-    noteMayBeLost(field == Field::kNext ? owner.next.peek() : owner.prev.peek());
+    const Node* const before = field == Field::kNext ? owner.next.peek() : owner.prev.peek();
+    noteMayBeLost(before);
+    noteLinkWrite(owner, field, before, code);
     if (recording) {
         Event event{Event::Kind::kWritten, idOf(&owner), field, idOf(target), {}, {}};
         event.onDeleted = onDeleted;
@@ -191,6 +194,7 @@ Entry::Entry() {
     if (local) state = kStateLocal;
     countMade();
     noteMayBeLost(node);
+    if (operationWatched()) noteNodeTouched(node);
     if (recording) {
         // Links given when the node is made are written after it is made, by
         // the same `new`.
@@ -239,6 +243,7 @@ Entry::~Entry() {
         if (recording) note({Event::Kind::kDeleted, idOf(node), {}, {}, {}, {}});
         // What HEAD reached only through it is lost now.
         noteMayBeLost(node->next.peek());
+        if (operationWatched()) noteNodeTouched(node);
     } catch (const std::bad_alloc&) {
         stopRecording();  // no memory for the step: the trace stops short
     }

@@ -29,6 +29,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
 
 struct Node;
 
@@ -41,16 +44,29 @@ enum class Field { kNext, kPrev };
 extern bool watching;
 
 // What the links and values tell the recorder: their node (a value's is at
-// its own address), and what is read or written. linkRead returns the node
+// its own address), and what is read or written; a link's write also where
+// its code is (a return address, or null where the build has none: see
+// ANTRIAN_CODE_HERE). linkRead returns the node
 // that the read gives the list's code; each of them may throw trace::Stop
 // (trace.h) instead, leaving the link or value as it was. linkGiven tells
 // of a link given as its node is made (`Node{v, p, q}`), before the node
 // is: a local node's links not given hold whatever its stack held.
 void linkGiven(const Node& owner, Field field);
-void linkWritten(const Node& owner, Field field, const Node* target);
+void linkWritten(const Node& owner, Field field, const Node* target, const void* code);
 Node* linkRead(const Node& owner, Field field, Node* target);
 void valueRead(const void* value);
 void valueWritten(const void* value, std::int32_t written);
+
+// The address that the function using it returns to: in the list's code,
+// which calls the link's members (compiled unoptimised, never inlined
+// there). WebAssembly has none.
+#if defined(__wasm__)
+#define ANTRIAN_CODE_HERE() nullptr
+#elif defined(_MSC_VER) && !defined(__clang__)
+#define ANTRIAN_CODE_HERE() _ReturnAddress()
+#else
+#define ANTRIAN_CODE_HERE() __builtin_return_address(0)
+#endif
 
 // One link of a node, `next` or `prev`: used as the `Node*` it holds.
 template <Field F>
@@ -67,14 +83,14 @@ public:
     ~Link() = default;
 
     Link& operator=(Node* target) {
-        if (watching) linkWritten(owner(), F, target);
-        target_ = target;
+        assign(target, ANTRIAN_CODE_HERE());
         return *this;
     }
     // Reads `other`, then writes this link, as `a->next = b->next` does with
     // plain pointers; the same link on both sides is read and written back.
     Link& operator=(const Link& other) {  // NOLINT(bugprone-unhandled-self-assignment)
-        return *this = static_cast<Node*>(other);
+        assign(static_cast<Node*>(other), ANTRIAN_CODE_HERE());
+        return *this;
     }
     Link(Link&&) = delete;
     Link& operator=(Link&&) = delete;
@@ -92,6 +108,11 @@ private:
     // The node this link belongs to. Found from the link's own address, so
     // that a link takes no more room than a pointer.
     [[nodiscard]] const Node& owner() const;
+
+    void assign(Node* target, const void* code) {
+        if (watching) linkWritten(owner(), F, target, code);
+        target_ = target;
+    }
 
     Node* target_;  // no initializer: see Link()
 };

@@ -24,6 +24,7 @@ std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 Store noted;                                // the store noted, while storeNoted
 
 PlaceFinder placeFinder = nullptr;
+CodePlace codePlace = nullptr;
 PlaceFinder recursionFinder = nullptr;
 PlaceLine placeLine = nullptr;
 
@@ -207,6 +208,14 @@ std::uint32_t lineOf(std::uint32_t place) {
 
 std::uint32_t placeHere() {
     return placeFinder != nullptr ? placeFinder() : 0;
+}
+
+void findPlacesOfCodeWith(CodePlace finder) {
+    codePlace = finder;
+}
+
+std::uint32_t placeOfCode(std::uintptr_t code) {
+    return codePlace != nullptr ? codePlace(code) : 0;
 }
 
 std::vector<Place> placesOf(const std::vector<Event>& events, std::uint32_t end) {

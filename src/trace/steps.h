@@ -131,6 +131,10 @@ void forgetEvents();
 // or 0 without a place finder.
 std::uint32_t placeHere();
 
+// The place of the list's code at `code`, an address in the program (see
+// findPlacesOfCodeWith), or 0.
+std::uint32_t placeOfCode(std::uintptr_t code);
+
 // The place of the call that the recursion running now repeats (see
 // findRecursionsWith), or 0.
 std::uint32_t recursionCallHere();

@@ -165,6 +165,12 @@ using PlaceLine = std::uint32_t (*)(std::uint32_t place);
 void findPlacesWith(PlaceFinder finder, PlaceLine line = nullptr);
 // The line of the list's file at `place`, or 0.
 std::uint32_t lineOf(std::uint32_t place);
+// Gives the place of the code at an address in the program, or 0: where
+// the build's places can be found so, natively (see trace/lines.h).
+using CodePlace = std::uint32_t (*)(std::uintptr_t code);
+// Asks `finder`, if given, for the place of the list's code at an address:
+// for a promise of list.h broken, the line that wrote the link at fault.
+void findPlacesOfCodeWith(CodePlace finder);
 // Asks `finder`, if given, for the place of the call that a recursion
 // repeats, for an operation stopped inside one (see Trace::stopCallPlace).
 void findRecursionsWith(PlaceFinder finder);

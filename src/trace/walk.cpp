@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "trace/promises.h"
 #include "trace/steps.h"
 #include "trace/variables.h"
 #include "trace/watch.h"
@@ -94,14 +95,14 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
 [[gnu::noinline]] void storing(const void* address, std::size_t size, std::uintptr_t code,
                                std::uintptr_t frame) {
     passing(code, frame);
-    if (!recording) return;
     const std::array<const void*, 3> globals = {&HEAD, &TAIL, &temp};
     for (std::size_t p = 0; p < globals.size() && size == sizeof(Node*); ++p) {
-        if (address == globals[p]) {
-            noteStore({address, placeHere(), p, nullptr, nullptr, frame});
-            return;
-        }
+        if (address != globals[p]) continue;
+        if (operationWatched()) notePointerWrite(p, reinterpret_cast<const void*>(code));
+        if (recording) noteStore({address, placeHere(), p, nullptr, nullptr, frame});
+        return;
     }
+    if (!recording) return;
     const std::int64_t offset =
         static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(address)) -
         static_cast<std::int64_t>(frame);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "trace/nodes.h"
+#include "trace/promises.h"
 #include "trace/snapshots.h"
 #include "trace/steps.h"
 
@@ -159,19 +160,6 @@ std::uintptr_t stackBudget(std::uintptr_t now) {
 constexpr std::size_t kOutputPerNode = 64;
 constexpr std::size_t kOutputToSpare = 1024;
 
-// Whether HEAD surely reaches `node` along `next`: the walk back along
-// `prev` from it comes to HEAD, each node's `next` leading back. False where
-// it cannot tell.
-bool surelyReached(const Node* node) {
-    for (std::size_t left = aliveCount(); left > 0; --left) {
-        if (node == HEAD) return true;
-        const Node* const before = node->prev.peek();
-        if (!isAlive(before) || before->next.peek() != node) return false;
-        node = before;
-    }
-    return false;
-}
-
 // Whether a node may be lost: one of those that may have been (see
 // noteMayBeLost, and HEAD, TAIL and temp as the operation found them, if
 // they moved) is alive and not surely reached from HEAD.
@@ -189,6 +177,28 @@ std::size_t nodesInPlay() {
     return watch.aliveAtStart + watch.made + 1;
 }
 
+// The words of a promise of list.h broken, as the operation left the list.
+std::string describe(const BrokenPromise& broken, const Names& name) {
+    const std::string operation = operationFunction();
+    const auto prevOf = [&](const NodeId& id) { return name(idOf(id.node->prev.peek())); };
+    switch (broken.promise) {
+        case Promise::kTailSet:
+            return "TAIL = /, padahal HEAD = " + name(broken.node) +
+                   (broken.written ? "" : ": " + operation + " tidak mengisi TAIL");
+        case Promise::kHeadPrevNull:
+            return name(broken.node) + ".prev = " + prevOf(broken.node) + ", padahal " +
+                   name(broken.node) + " adalah HEAD: prev-nya harus /";
+        case Promise::kPrevBack:
+            return name(broken.node) + ".prev = " + prevOf(broken.node) +
+                   ", padahal node sebelumnya " + name(broken.before) +
+                   (broken.written ? "" : ": " + operation + " tidak mengisinya");
+        case Promise::kTailLast:
+            break;
+    }
+    return "TAIL = " + name(idOf(TAIL)) + ", padahal next dari HEAD berakhir di " +
+           name(broken.node) + (broken.written ? "" : ": " + operation + " tidak mengisi TAIL");
+}
+
 std::string describe(const Fault& fault, const Names& name) {
     switch (fault.kind) {
         case Fault::Kind::kUsedAfterDelete:
@@ -203,6 +213,8 @@ std::string describe(const Fault& fault, const Names& name) {
         case Fault::Kind::kDataChanged:
             return operationFunction() + " mengubah data node " + name(fault.node.number, fault.before) +
                    " menjadi " + std::to_string(fault.after);
+        case Fault::Kind::kBrokenPromise:
+            return describe(fault.promise, name);
         case Fault::Kind::kPointerAtDeleted:
             break;
     }
@@ -406,6 +418,7 @@ Operation::Operation(std::string name, bool record, bool snapshots) {
     watch.faults.clear();
     watch.pointersAtStart = {HEAD, TAIL, ::temp};
     watch.mayBeLost.clear();
+    startNotingWrites();
     forgetGone();
     if (watch.snapshots) takeModelAtStart();
     stopRecording();
@@ -477,19 +490,29 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     trace.stopPlace = watch.stopPlace;
     trace.stopCallPlace = watch.stopCallPlace;
     const std::vector<Event>& events = recordedEvents();
-    const bool findLost = watch.recordAll || nodesMayBeLost();
+    const std::vector<NodeId> lost =
+        watch.recordAll || nodesMayBeLost() ? lostNodes() : std::vector<NodeId>{};
+    // Of an operation that ran to its end and lost no node, the first
+    // promise of list.h it broke.
+    BrokenPromise broken;
+    const bool promiseBroken =
+        watch.stop.empty() && lost.empty() && brokenPromise(watch.pointersAtStart, broken);
     // Naming walks every node: with the trace off, only for what went wrong.
-    if (events.empty() && watch.faults.empty() && !findLost) return trace;
+    if (events.empty() && watch.faults.empty() && lost.empty() && !promiseBroken) return trace;
     const Names name;
     trace.steps.reserve(events.size());
     for (const Event& event : events) trace.steps.push_back(describe(event, name));
     trace.places = placesOf(events, watch.stopPlace);
-    if (findLost) {
-        for (const NodeId& lost : lostNodes()) trace.lostNodes.push_back(name(lost));
-    }
+    for (const NodeId& node : lost) trace.lostNodes.push_back(name(node));
     for (const Fault& fault : watch.faults) {
         trace.faults.push_back(describe(fault, name));
         trace.faultPlaces.push_back(fault.place);
+    }
+    if (promiseBroken) {
+        Fault fault{Fault::Kind::kBrokenPromise, broken.node};
+        fault.promise = broken;
+        trace.faults.push_back(describe(fault, name));
+        trace.faultPlaces.push_back(broken.place);
     }
     if (watch.snapshots) trace.snapshots = replay(events, recordedValues(), name);
     forgetEvents();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "trace/nodes.h"
+#include "trace/promises.h"
 #include "trace/trace.h"
 
 namespace trace {
@@ -26,6 +27,7 @@ struct Fault {
         kPointerAtDeleted,
         kLocalNodeGone,  // a node not made with new, still pointed at when it went
         kDataChanged,    // the value of a node that was in the list before the operation
+        kBrokenPromise,  // a promise of list.h, once the operation ended
     };
     Kind kind;
     NodeId node;
@@ -33,6 +35,7 @@ struct Fault {
     std::size_t pointer{};  // kPointerAtDeleted: HEAD, TAIL, temp
     std::int32_t before{};  // kDataChanged: the value before, and the one written
     std::int32_t after{};
+    BrokenPromise promise{};  // kBrokenPromise
     std::uint32_t place = 0;
     bool operator==(const Fault& other) const {
         return kind == other.kind && node.number == other.node.number && field == other.field &&
