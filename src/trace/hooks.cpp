@@ -41,11 +41,13 @@ struct NewAsked {
 NewAsked newAsked;
 
 // The links that the list's code gave the node being made (linkGiven),
-// until its entry is made.
+// until its entry is made, and, while recording, where: for a node made
+// without `new` (`Node penjaga{0, HEAD, nullptr}`), the place of its making.
 struct LinksGiven {
     const Node* node = nullptr;
     bool next = false;
     bool prev = false;
+    std::uint32_t place = 0;
 };
 LinksGiven linksGiven;
 
@@ -103,7 +105,7 @@ bool usedAfterDelete(const Node& owner) {
 // the operation.
 
 void linkGiven(const Node& owner, Field field) {
-    if (linksGiven.node != &owner) linksGiven = {&owner, false, false};
+    if (linksGiven.node != &owner) linksGiven = {&owner, false, false, recording ? placeHere() : 0};
     (field == Field::kNext ? linksGiven.next : linksGiven.prev) = true;
 }
 
@@ -198,7 +200,9 @@ Entry::Entry() {
     if (recording) {
         // Links given when the node is made are written after it is made, by
         // the same `new`.
-        const std::uint32_t place = newAsked.block == node ? newAsked.place : 0;
+        const std::uint32_t place = newAsked.block == node     ? newAsked.place
+                                    : linksGiven.node == node ? linksGiven.place
+                                                              : 0;
         Event made{Event::Kind::kMade, idOf(node), {}, {}, {}, {}};
         made.place = place;
         made.notFromNew = local;

@@ -68,6 +68,15 @@ void valueWritten(const void* value, std::int32_t written);
 #define ANTRIAN_CODE_HERE() __builtin_return_address(0)
 #endif
 
+// The members below are called at every use of a link or a value, and tell
+// the recorder themselves: where the build has the list's code tell of each
+// function's entry and return (-finstrument-functions), they do not.
+#if defined(__GNUC__) || defined(__clang__)
+#define ANTRIAN_NOT_INSTRUMENTED __attribute__((no_instrument_function))
+#else
+#define ANTRIAN_NOT_INSTRUMENTED
+#endif
+
 // One link of a node, `next` or `prev`: used as the `Node*` it holds.
 template <Field F>
 class Link {
@@ -82,23 +91,24 @@ public:
     Link(const Link&) = delete;
     ~Link() = default;
 
-    Link& operator=(Node* target) {
+    ANTRIAN_NOT_INSTRUMENTED Link& operator=(Node* target) {
         assign(target, ANTRIAN_CODE_HERE());
         return *this;
     }
     // Reads `other`, then writes this link, as `a->next = b->next` does with
     // plain pointers; the same link on both sides is read and written back.
-    Link& operator=(const Link& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+    ANTRIAN_NOT_INSTRUMENTED Link& operator=(  // NOLINT(bugprone-unhandled-self-assignment)
+        const Link& other) {
         assign(static_cast<Node*>(other), ANTRIAN_CODE_HERE());
         return *this;
     }
     Link(Link&&) = delete;
     Link& operator=(Link&&) = delete;
 
-    operator Node*() const {  // NOLINT(google-explicit-constructor): it stands for a Node*
+    ANTRIAN_NOT_INSTRUMENTED operator Node*() const {  // NOLINT(google-explicit-constructor)
         return watching ? linkRead(owner(), F, target_) : target_;
     }
-    Node* operator->() const { return static_cast<Node*>(*this); }
+    ANTRIAN_NOT_INSTRUMENTED Node* operator->() const { return static_cast<Node*>(*this); }
 
     // The node linked to, without telling the recorder: for what observes
     // the list (the drawing, the recorder), not for the list's own code.
@@ -107,9 +117,9 @@ public:
 private:
     // The node this link belongs to. Found from the link's own address, so
     // that a link takes no more room than a pointer.
-    [[nodiscard]] const Node& owner() const;
+    [[nodiscard]] ANTRIAN_NOT_INSTRUMENTED const Node& owner() const;
 
-    void assign(Node* target, const void* code) {
+    ANTRIAN_NOT_INSTRUMENTED void assign(Node* target, const void* code) {
         if (watching) linkWritten(owner(), F, target, code);
         target_ = target;
     }
@@ -124,12 +134,12 @@ public:
     Value() = default;
     Value(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
 
-    Value& operator=(std::int32_t value) {
+    ANTRIAN_NOT_INSTRUMENTED Value& operator=(std::int32_t value) {
         if (watching) valueWritten(this, value);
         value_ = value;
         return *this;
     }
-    operator std::int32_t() const {  // NOLINT(google-explicit-constructor)
+    ANTRIAN_NOT_INSTRUMENTED operator std::int32_t() const {  // NOLINT(google-explicit-constructor)
         if (watching) valueRead(this);
         return value_;
     }
@@ -175,7 +185,7 @@ struct Node {
 };
 
 template <trace::Field F>
-const Node& trace::Link<F>::owner() const {
+ANTRIAN_NOT_INSTRUMENTED const Node& trace::Link<F>::owner() const {
     const std::size_t offset = F == Field::kNext ? offsetof(Node, next) : offsetof(Node, prev);
     return *reinterpret_cast<const Node*>(reinterpret_cast<const char*>(this) - offset);
 }

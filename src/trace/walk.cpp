@@ -205,6 +205,22 @@ void __sanitizer_cov_trace_pc() {
 
 #endif
 
+#if defined(ANTRIAN_WALK) && !defined(__wasm__)
+
+// Natively, the list's code also tells of each function's entry and return
+// (-finstrument-functions): as it returns, a store it made just before is
+// recorded while its frame is still there, which the next call, in its
+// caller, would find taken by another frame.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
+void __cyg_profile_func_enter(void* /*function*/, void* /*site*/) {}
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void __cyg_profile_func_exit(void* /*function*/, void* /*site*/) {
+    if (!trace::storeNoted) return;
+    trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
+}
+
+#endif
+
 #ifdef ANTRIAN_WALK
 
 // A store of each size: to a pointer, or to a local that holds a number
