@@ -244,6 +244,32 @@ TEST_F(Recorder, ShowsOnlyTheLinksGivenToALocalNode) {
                      "node lokal [4] hilang: fungsinya selesai"}));
 }
 
+// A node that is a local variable is the code's own while it lasts, never
+// lost, though nothing points at it any more: a sentinel before HEAD, which
+// temp walks from.
+TEST_F(Recorder, NeverDrawsALocalNodeAsLost) {
+    HEAD = node(1);
+    TAIL = HEAD;
+    alignas(Node) unsigned char stack[sizeof(Node)];
+    trace::Operation operation("kode()", true, true);
+    Node* const sentinel = ::new (static_cast<void*>(stack)) Node{0, HEAD, nullptr};
+    temp = sentinel;
+    temp = temp->next;
+    temp = temp->next;
+    sentinel->~Node();
+    const trace::Trace trace = operation.finish();
+    ASSERT_EQ(trace.steps,
+              (Steps{"node lokal [0] (bukan dibuat dengan new)", "[0].next = [1]", "temp = [0]",
+                     "baca [0].next -> [1]", "temp = [1]", "baca [1].next -> /", "temp = /",
+                     "node lokal [0] hilang: fungsinya selesai"}));
+    for (std::size_t step = 0; step + 1 < trace.steps.size(); ++step) {
+        const trace::Snapshot& after = trace.snapshots.at(step).after;
+        ASSERT_EQ(after.others.size(), 1U) << "step " << step + 1;
+        EXPECT_EQ(after.others.front().name, "[0]");
+        EXPECT_FALSE(after.others.front().lost) << "step " << step + 1;
+    }
+}
+
 // Writing a link of a deleted node is a step on a deleted node and a fault,
 // as reading one is.
 TEST_F(Recorder, ShowsALinkWrittenOnADeletedNode) {

@@ -309,6 +309,17 @@ std::uint32_t lineOfCode(std::uintptr_t address) {
     return table().pieces.empty() ? 0 : lineAt(address - table().loadedAt);
 }
 
+void linesOfCode(std::uintptr_t begin, std::uintptr_t end, std::uint32_t& first,
+                 std::uint32_t& last) {
+    first = last = 0;
+    for (const Piece& piece : table().pieces) {
+        const std::uint64_t at = piece.begin + table().loadedAt;
+        if (at < begin || at >= end || piece.line == 0) continue;
+        first = first == 0 ? piece.line : std::min(first, piece.line);
+        last = std::max(last, piece.line);
+    }
+}
+
 bool listLineUnit(std::uint64_t& unit, std::uint64_t& loadedAt) {
     if (table().pieces.empty()) return false;
     unit = table().unit;
@@ -332,6 +343,11 @@ PlaceFinder recursionFinder() {
 
 std::uint32_t lineOfCode(std::uintptr_t /*address*/) {
     return 0;
+}
+
+void linesOfCode(std::uintptr_t /*begin*/, std::uintptr_t /*end*/, std::uint32_t& first,
+                 std::uint32_t& last) {
+    first = last = 0;
 }
 
 bool listLineUnit(std::uint64_t& /*unit*/, std::uint64_t& /*loadedAt*/) {

@@ -26,6 +26,11 @@ PlaceFinder recursionFinder();
 // loaded), or 0: of other code, or where the build cannot tell.
 std::uint32_t lineOfCode(std::uintptr_t address);
 
+// The first and last line of the list's file whose code lies from `begin`
+// up to `end` (addresses as loaded), or 0 and 0.
+void linesOfCode(std::uintptr_t begin, std::uintptr_t end, std::uint32_t& first,
+                 std::uint32_t& last);
+
 // Where the line table of the list's file starts in the program's
 // .debug_line (the unit that its compile unit names), and where the program
 // was loaded; false where there is no such table.

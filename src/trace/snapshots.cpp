@@ -121,11 +121,13 @@ struct ModelGraph {
 };
 
 // When a snapshot is taken: between two steps of an operation, with the
-// nodes made during it that nothing has pointed at yet (`fresh`), or once
-// an operation has ended.
+// nodes made during it that nothing has pointed at yet (`fresh`) and the
+// nodes that are local variables of the list's code (`locals`, the code's
+// own while they last, never lost), or once an operation has ended.
 struct Moment {
     bool ended = true;
     const std::unordered_set<std::uint32_t>* fresh = nullptr;
+    const std::unordered_set<std::uint32_t>* locals = nullptr;
 };
 
 constexpr std::size_t kSnapshotEnd = 6;  // nodes kept at each end of a long chain
@@ -265,7 +267,8 @@ private:
             NodeSnapshot node = nodeSnapshot(id, -1);
             if (graph_.alive(id)) {
                 const bool fresh =
-                    moment_.fresh != nullptr && moment_.fresh->count(node.number) == 1;
+                    (moment_.fresh != nullptr && moment_.fresh->count(node.number) == 1) ||
+                    (moment_.locals != nullptr && moment_.locals->count(node.number) == 1);
                 node.lost = moment_.ended || (reached[i] == 0 && !fresh);
                 const Id previous = graph_.prev(id);
                 node.prevMismatch = moment_.ended && node.prev != 0 &&
@@ -394,8 +397,10 @@ struct Model {
     // recording started.
     std::unordered_map<std::uint32_t, std::int32_t>& nodeValues;
     std::size_t nodesAlive = 0;
-    // Nodes made during the recording that nothing has pointed at yet.
+    // Nodes made during the recording that nothing has pointed at yet, and
+    // those made as local variables, while they last.
     std::unordered_set<std::uint32_t> fresh;
+    std::unordered_set<std::uint32_t> localNodes;
 
     // Applies a write of one of the other locals, before a step.
     void write(const ValueWritten& written) {
@@ -413,14 +418,25 @@ struct Model {
     // Applies `event` to the model, and says in `step` what it changed.
     void apply(const Event& event, StepSnapshot& step) {
         applyToNodes(event, step);
-        // A local is gone once its function has returned: a step in a frame
-        // above its own (see codeFrame).
+        // A local is gone once its function has returned (a step in a frame
+        // above its own: see codeFrame), or, in its own function, once the
+        // code has left the block it is declared in.
         const std::uintptr_t frame = event.frame;
+        const std::uint32_t line = lineOf(event.place);
+        const auto gone = [&](const Variable& variable, std::uintptr_t own) {
+            if (own < frame) return true;
+            return own == frame && line != 0 && variable.lastLine != 0 &&
+                   (line < variable.firstLine || line > variable.lastLine);
+        };
         locals.erase(std::remove_if(locals.begin(), locals.end(),
-                                    [&](const ModelLocal& local) { return local.frame < frame; }),
+                                    [&](const ModelLocal& local) {
+                                        return gone(*local.variable, local.frame);
+                                    }),
                      locals.end());
         values.erase(std::remove_if(values.begin(), values.end(),
-                                    [&](const Value& value) { return value.frame < frame; }),
+                                    [&](const Value& value) {
+                                        return gone(*value.variable, value.frame);
+                                    }),
                      values.end());
         if (event.kind == Event::Kind::kLocal) {
             const auto same =
@@ -443,10 +459,12 @@ struct Model {
             case Event::Kind::kMade:
                 nodes[event.node.number] = {};
                 fresh.insert(event.node.number);
+                if (event.notFromNew) localNodes.insert(event.node.number);
                 ++nodesAlive;
                 step.change = Change::kMade;
                 break;
             case Event::Kind::kDeleted: {
+                if (event.notFromNew) localNodes.erase(event.node.number);
                 const auto deleted = nodes.find(event.node.number);
                 if (deleted != nodes.end() && !deleted->second.deleted) {
                     deleted->second.deleted = true;
@@ -518,7 +536,7 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
     for (std::size_t i = events.size(); i-- > 0;) {
         if (events[i].kind == Event::Kind::kValue) values[events[i].node.number] = events[i].before;
     }
-    Model model{startNodes, startPointers, {}, {}, values, 0, {}};
+    Model model{startNodes, startPointers, {}, {}, values, 0, {}, {}};
     for (const auto& node : model.nodes) model.nodesAlive += node.second.deleted ? 0 : 1;
     const ModelGraph graph{model.nodes, values, model.pointers, model.locals, model.nodesAlive};
 
@@ -532,11 +550,16 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
             model.write(written[nextValue]);
         }
         model.apply(events[i], step);
+        // What the list's code wrote after its last step is seen there: the
+        // count or flag as the function left it.
+        for (; i + 1 == events.size() && nextValue < written.size(); ++nextValue) {
+            model.write(written[nextValue]);
+        }
         for (const auto& value : model.values) {
             step.variables.push_back({value.variable->name, value.value, value.changed});
         }
         if (!isShown(i, events.size())) continue;
-        const Moment moment{i + 1 == events.size(), &model.fresh};
+        const Moment moment{i + 1 == events.size(), &model.fresh, &model.localNodes};
         step.after = snapshotOf(graph, name, moment);
         snapshots.push_back(std::move(step));
     }

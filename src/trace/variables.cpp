@@ -41,6 +41,7 @@ enum Tag : std::uint64_t {
     kTypedef = 0x16,
     kBaseType = 0x24,
     kConstType = 0x26,
+    kLexicalBlock = 0x0b,
     kSubprogram = 0x2e,
     kVariable = 0x34,
     kVolatileType = 0x35,
@@ -309,14 +310,39 @@ std::vector<Function> functionsOf(const std::vector<Entry>& entries, std::uint64
         function.name = entry.name;
         // The list's own functions: their code is of the list's file.
         if (lineOfCode(function.begin) == 0) continue;
+        // The blocks the entries are in, innermost last: their lines.
+        struct Block {
+            int depth;
+            std::uint32_t firstLine;
+            std::uint32_t lastLine;
+        };
+        std::vector<Block> blocks;
         for (std::size_t j = i + 1; j < entries.size() && entries[j].depth > entry.depth; ++j) {
             const Entry& variable = entries[j];
+            while (!blocks.empty() && blocks.back().depth >= variable.depth) blocks.pop_back();
+            if (variable.tag == kLexicalBlock) {
+                Block block{variable.depth, 0, 0};
+                if (variable.hasLowPc) {
+                    const std::uint64_t end = variable.highPcIsSize
+                                                  ? variable.lowPc + variable.highPc
+                                                  : variable.highPc;
+                    linesOfCode(variable.lowPc + loadedAt, end + loadedAt, block.firstLine,
+                                block.lastLine);
+                }
+                blocks.push_back(block);
+                continue;
+            }
             if ((variable.tag != kVariable && variable.tag != kFormalParameter) ||
                 !variable.hasFrameOffset || variable.name.empty()) {
                 continue;
             }
             const auto [kind, size] = kindOf(entries, at, variable.type);
-            function.variables.push_back({variable.name, variable.frameOffset, kind, size});
+            Variable found{variable.name, variable.frameOffset, kind, size};
+            if (!blocks.empty()) {
+                found.firstLine = blocks.back().firstLine;
+                found.lastLine = blocks.back().lastLine;
+            }
+            function.variables.push_back(found);
         }
         functions.push_back(std::move(function));
     }

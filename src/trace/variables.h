@@ -20,6 +20,11 @@ struct Variable {
     std::int64_t offset = 0;  // from its function's frame base
     VariableKind kind = VariableKind::kOther;
     std::uint32_t size = 0;  // in bytes
+    // The lines of the block it is declared in, where that is not its
+    // function's whole body: it lives only while the code is there (or in
+    // a function called from there). 0 and 0 for the whole function.
+    std::uint32_t firstLine = 0;
+    std::uint32_t lastLine = 0;
 };
 
 // A function of the list's file: its code, from `begin` up to `end`
