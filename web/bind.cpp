@@ -71,16 +71,19 @@ const char* jalankan(const char* line) {
 // Hands in one variable of a function of the list's file (`begin` to `end`,
 // byte offsets in the module): its name, its offset from the frame base,
 // its kind (0 a Node*, 1 a signed and 2 an unsigned integer, 3 a bool, 4
-// another) and size. The page's script calls it for each variable of the
-// table that the build made (sumber.mjs), before the first command.
+// another), its size, and the lines of the block it is declared in (0 and 0
+// for the function's whole body). The page's script calls it for each
+// variable of the table that the build made (sumber.mjs), before the first
+// command.
 void kenalVariabel(std::uint32_t begin, std::uint32_t end, std::int32_t offset, std::int32_t kind,
-                   std::uint32_t size, const char* name) {
+                   std::uint32_t size, std::uint32_t firstLine, std::uint32_t lastLine,
+                   const char* name) {
     constexpr trace::VariableKind kKinds[] = {
         trace::VariableKind::kNodePointer, trace::VariableKind::kSigned,
         trace::VariableKind::kUnsigned, trace::VariableKind::kBool, trace::VariableKind::kOther};
     const trace::VariableKind known =
         kind >= 0 && kind < 5 ? kKinds[kind] : trace::VariableKind::kOther;
-    trace::addListVariable(begin, end, {name, offset, known, size});
+    trace::addListVariable(begin, end, {name, offset, known, size, firstLine, lastLine});
 }
 
 // Returns the list as it is (explorer::Page::list).

@@ -13,10 +13,11 @@
 //           initializers);
 //   fungsi  for each function of the list's file, [start, end, variables],
 //           each local variable or parameter at a fixed offset from the
-//           frame base as [name, offset, kind, size], in the order
-//           declared, kind as bind.cpp's kenalVariabel takes it (0 a
-//           Node*, 1 a signed and 2 an unsigned integer, 3 a bool, 4
-//           another).
+//           frame base as [name, offset, kind, size, firstLine, lastLine],
+//           in the order declared, kind as bind.cpp's kenalVariabel takes
+//           it (0 a Node*, 1 a signed and 2 an unsigned integer, 3 a bool,
+//           4 another), and the lines the lines of the block it is
+//           declared in (0 and 0 for the function's whole body).
 // DWARF's addresses count from the start of the code section's contents;
 // the offsets here count from the module's start, as a stack trace names
 // them. Code the linker left out (its address made -1 or -2) is left out.
@@ -210,7 +211,8 @@ const Dwarf = (() => {
 
     // DWARF's names for what is read of .debug_info.
     const TAG = {subprogram: 0x2e, variable: 0x34, parameter: 0x05, pointer: 0x0f, base: 0x24,
-                 structure: 0x13, class: 0x02, typedef: 0x16, constType: 0x26, volatileType: 0x35};
+                 structure: 0x13, class: 0x02, typedef: 0x16, constType: 0x26, volatileType: 0x35,
+                 lexicalBlock: 0x0b};
     const AT = {name: 0x03, location: 0x02, lowPc: 0x11, highPc: 0x12, stmtList: 0x10, compDir: 0x1b,
                 declFile: 0x3a, type: 0x49, encoding: 0x3e, byteSize: 0x0b};
     const ENCODING = {boolean: 0x02, signed: 0x05, signedChar: 0x06, unsigned: 0x07, unsignedChar: 0x08};
@@ -314,8 +316,24 @@ const Dwarf = (() => {
         }
     }
 
-    // The functions, from .debug_info with the line tables' files.
-    function fungsiDari(units, filesAt, isList, codeStart) {
+    // [first, last] of the lines of `tabel` whose code lies from `begin` up
+    // to `end` (offsets in the module), or [0, 0].
+    function barisDi(tabel, begin, end) {
+        let first = 0;
+        let last = 0;
+        for (const urutan of tabel) {
+            for (let i = 2; i < urutan.length; i += 2) {
+                if (urutan[i] < begin || urutan[i] >= end || urutan[i + 1] === 0) continue;
+                first = first === 0 ? urutan[i + 1] : Math.min(first, urutan[i + 1]);
+                last = Math.max(last, urutan[i + 1]);
+            }
+        }
+        return [first, last];
+    }
+
+    // The functions, from .debug_info with the line tables' files, and the
+    // lines of their blocks from `tabel`.
+    function fungsiDari(units, filesAt, isList, codeStart, tabel) {
         const hasil = [];
         for (const {root, byOffset} of units) {
             const files = filesAt.get(root?.atribut[AT.stmtList]) ?? [];
@@ -330,20 +348,30 @@ const Dwarf = (() => {
                     const begin = a[AT.lowPc].alamat;
                     const end = typeof a[AT.highPc] === 'object' ? a[AT.highPc].alamat : begin + a[AT.highPc];
                     const variabel = [];
-                    const locals = (e) => {
+                    const locals = (e, lines) => {
                         for (const v of e.anak) {
                             if (v.tag === TAG.variable || v.tag === TAG.parameter) {
                                 const where = v.atribut[AT.location];
                                 const name = v.atribut[AT.name];
                                 if (where instanceof Uint8Array && where[0] === DW_OP_fbreg && typeof name === 'string') {
                                     const offset = new Pembaca(where, 1).sleb();
-                                    variabel.push([name, offset, ...jenis(byOffset.get(v.atribut[AT.type]), byOffset)]);
+                                    variabel.push([name, offset, ...jenis(byOffset.get(v.atribut[AT.type]), byOffset), ...lines]);
                                 }
                             }
-                            locals(v);
+                            let inner = lines;
+                            if (v.tag === TAG.lexicalBlock) {
+                                const b = v.atribut;
+                                inner = [0, 0];
+                                if (b[AT.lowPc] !== undefined && b[AT.highPc] !== undefined) {
+                                    const low = b[AT.lowPc].alamat;
+                                    const high = typeof b[AT.highPc] === 'object' ? b[AT.highPc].alamat : low + b[AT.highPc];
+                                    inner = barisDi(tabel, low + codeStart, high + codeStart);
+                                }
+                            }
+                            locals(v, inner);
                         }
                     };
-                    locals(entry);
+                    locals(entry, [0, 0]);
                     hasil.push([begin + codeStart, end + codeStart, variabel]);
                 }
                 entry.anak.forEach(visit);
@@ -367,7 +395,7 @@ const Dwarf = (() => {
         const compDirs = new Map(units.filter(({root}) => root?.atribut[AT.stmtList] !== undefined)
             .map(({root}) => [root.atribut[AT.stmtList], root.atribut[AT.compDir] ?? '']));
         const {tabel, filesAt} = tabelDari(custom['.debug_line'], isList, codeStart, compDirs);
-        return {tabel, fungsi: fungsiDari(units, filesAt, isList, codeStart)};
+        return {tabel, fungsi: fungsiDari(units, filesAt, isList, codeStart, tabel)};
     }
 
     return {baca, bagian};

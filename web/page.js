@@ -587,9 +587,11 @@
         // The variables of the list's functions, for the steps of its own
         // pointers.
         const kenal = m.cwrap('kenalVariabel', null,
-                              ['number', 'number', 'number', 'number', 'number', 'string']);
+                              ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'string']);
         for (const [awal, akhir, variabel] of antrianSumber.fungsi ?? []) {
-            for (const [nama, offset, jenis, ukuran] of variabel) kenal(awal, akhir, offset, jenis, ukuran, nama);
+            for (const [nama, offset, jenis, ukuran, dari, sampai] of variabel) {
+                kenal(awal, akhir, offset, jenis, ukuran, dari, sampai, nama);
+            }
         }
         gambarSekarang();
         perintah.disabled = false;

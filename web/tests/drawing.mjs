@@ -6,11 +6,14 @@
 // The list, node by node, as the steps of the trace say: a node made,
 // deleted, its links written, and the pointers moved, the list's own local
 // pointers too (`last`, `node`), which stay drawn to the operation's end (a
-// function of the project's list calls none of the others). Nodes are known
+// function of the project's list calls none of the others), but for those
+// declared in a block, `blocks` ({name: [first line, last line]}), drawn
+// until a step of their function's is taken outside it. Nodes are known
 // by their numbers, as the trace names them: "[5#2]" is node 2; "[5]" is
 // the one node in play that holds 5.
 export class ListModel {
-    constructor() {
+    constructor(blocks = {}) {
+        this.blocks = blocks;
         this.nodes = new Map();   // number -> {value, next, prev, deleted}
         this.pointers = {HEAD: null, TAIL: null, temp: null};
         this.locals = new Map();  // name -> number, in the operation under way
@@ -41,8 +44,11 @@ export class ListModel {
         return holding[0][0];
     }
 
-    // Applies one step, as the trace writes it.
-    apply(text) {
+    // Applies one step, as the trace writes it, taken at `line` if given.
+    apply(text, line = 0) {
+        for (const [name, [first, last]] of Object.entries(this.blocks)) {
+            if (line && (line < first || line > last)) this.locals.delete(name);
+        }
         let m;
         if ((m = /^node baru (\[(-?\d+)(?:#\d+)?\])$/.exec(text))) {
             const number = ++this.made;

@@ -95,8 +95,8 @@ async function explorerOf(listCpp) {
         return result;
     };
     for (const [begin, end, variables] of fungsi) {
-        for (const [name, offset, kind, size] of variables) {
-            withString(name, (at) => m.kenalVariabel(begin, end, offset, kind, size, at));
+        for (const [name, offset, kind, size, firstLine, lastLine] of variables) {
+            withString(name, (at) => m.kenalVariabel(begin, end, offset, kind, size, firstLine, lastLine, at));
         }
     }
     const jalankan = (line) => {

@@ -166,6 +166,10 @@ test('steps back and forth through a trace, drawing the list after each step', a
 // words say it is (drawing.mjs); the commands before the traced one run
 // with the trace off.
 const numbers = (from, to) => Array.from({length: to - from + 1}, (_, i) => from + i);
+// clear()'s `released` lives in its loop's body.
+const listSource = readFileSync(new URL('../../src/list.cpp', import.meta.url), 'utf8').split('\n');
+const lineOf = (text) => listSource.findIndex((line) => line.includes(text)) + 1;
+const listBlocks = {released: [lineOf('Node* const released = node;'), lineOf('delete released;')]};
 const tracedOperations = [
     {before: [], traced: 'kanan 5'},
     {before: [7], traced: 'kanan 5'},
@@ -181,17 +185,18 @@ const tracedOperations = [
 for (const {before, traced} of tracedOperations) {
     test(`draws every step of ${traced} after kanan ${before.join(', ') || 'nothing'} as the list really was`, async () => {
         const page = await open({width: 1366, height: 768});
-        const model = new ListModel();
+        const model = new ListModel(listBlocks);
         for (const value of before) {
             await run(page, `kanan ${value}`);
             model.insert(value, true);
         }
         await run(page, 'jejak', traced);
         const steps = await traceSteps(page);
+        const lines = await page.locator('#jejak li').evaluateAll((all) => all.map((li) => Number(li.dataset.line)));
         assert.ok(steps.length > 0 && steps.length <= 40, `${steps.length} steps`);
         model.startOperation();
         for (let i = 0; i < steps.length; ++i) {
-            model.apply(steps[i]);
+            model.apply(steps[i], lines[i]);
             await page.locator(`#jejak li >> nth=${i}`).click();
             const where = `step ${i + 1}, ${steps[i]}`;
             assert.deepEqual(await drawnState(page), model.expected(), where);
@@ -861,8 +866,9 @@ test('lists the other locals of the step shown, marking those it wrote', async (
     assert.deepEqual(await shown(), ['value = 12 *', 'langkah = 0 *', 'ketemu = false *']);
     await page.locator('#jejak li >> nth=1').click();
     assert.deepEqual(await shown(), ['value = 12', 'langkah = 1 *', 'ketemu = false']);
+    // At the last step, what cariDLL wrote after it too: it found 12.
     await page.locator('#jejak li >> nth=2').click();
-    assert.deepEqual(await shown(), ['value = 12', 'langkah = 2 *', 'ketemu = false']);
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 2 *', 'ketemu = true *']);
     await run(page, 'jejak', 'kanan 1');
     assert.equal(await region.isVisible(), false);
 });
