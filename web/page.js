@@ -5,7 +5,9 @@
 // same code. Where each shape of the drawing goes is layout.js's, and which
 // line of the list's source each step was taken on is code.js's; this
 // script makes the SVG of those shapes, lists the trace and the source, and
-// steps through them.
+// steps through them. The module answers at once, in this page; or, in the
+// workshop, where it runs in a worker of its own, later (a promise), while
+// the page goes on answering and Hentikan can end the command.
 'use strict';
 
 (() => {
@@ -28,38 +30,51 @@
     const mundur = $('mundur');
     const maju = $('maju');
     const posisi = $('posisi');
+    const hentikan = $('hentikan');
     const keluaran = $('keluaran');
     const bantuan = $('bantuan');
     const barisKode = $('baris-kode');
     const variabelUl = $('variabel');
 
     let modul = null;       // the module's two functions, once it is ready
+    let sibuk = false;      // a command runs in the module's worker
     let menjejak = false;   // whether the trace is on
     let jejak = null;       // the trace of the last traced operation, or null
     let langkahIni = 0;     // the step shown, an index into jejak.steps
     let gambarTertunda = false;
 
     // Runs one command line and keeps what the page shows of it; the drawing
-    // is up to the caller. Returns the module's answer, or null once the
-    // module has stopped.
+    // is up to the caller. Returns the module's answer (or, from a module in
+    // a worker, a promise of it), or null once the module has stopped.
     function jalankan(baris) {
         if (modul === null) return null;
         tambahKeluaran('baris', 'jelajah> ' + baris.slice(0, 300));
-        let jawaban;
+        let teks;
         try {
-            jawaban = JSON.parse(modul.jalankan(baris.slice(0, KIRIMAN_MAKS)));
+            teks = modul.jalankan(baris.slice(0, KIRIMAN_MAKS));
         } catch (galat) {
-            // The module itself failed: a trap, or the engine's stack used up
-            // by a list's recursion that never ends. Nothing it holds can be
-            // trusted any more, so the page says so and takes no command.
-            tambahKeluaran('penolakan', `Modul berhenti: ${galat.message ?? galat}. ` +
-                'Muat ulang halaman untuk mulai lagi.');
-            modul = null;
-            perintah.disabled = true;
-            perintah.placeholder = 'Modul berhenti: muat ulang halaman';
-            keluaran.scrollTop = keluaran.scrollHeight;
-            return null;
+            return modulBerhenti(galat);
         }
+        if (teks instanceof Promise) return teks.then((t) => terima(baris, t), modulBerhenti);
+        return terima(baris, teks);
+    }
+
+    // The module itself failed: a trap, or the engine's stack used up by a
+    // list's recursion that never ends. Nothing it holds can be trusted any
+    // more, so the page says so and takes no command.
+    function modulBerhenti(galat) {
+        tambahKeluaran('penolakan', `Modul berhenti: ${galat.message ?? galat}. ` +
+            'Muat ulang halaman untuk mulai lagi.');
+        modul = null;
+        perintah.disabled = true;
+        perintah.placeholder = 'Modul berhenti: muat ulang halaman';
+        keluaran.scrollTop = keluaran.scrollHeight;
+        return null;
+    }
+
+    // The module's answer to `baris`, kept and shown.
+    function terima(baris, teks) {
+        const jawaban = JSON.parse(teks);
         tulisKeluaran(baris, jawaban);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
@@ -452,19 +467,56 @@
     // --- Commands, buttons and keys -----------------------------------------
 
     // Runs commands as the user gave them, draws at once, and notes how long
-    // both took (data-waktu-perintah-ms on <html>).
-    // Returns the answer to the last.
+    // both took (data-waktu-perintah-ms on <html>). Returns the answer to the
+    // last; from a module in a worker, a promise of it, the page busy until
+    // then: no other command starts, and Hentikan is shown. Nothing runs
+    // while the page is busy (null).
     function perintahkan(...barisan) {
+        if (sibuk) return null;
         const mulai = performance.now();
+        const selesai = (jawaban) => {
+            gambarSekarang();
+            document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
+            return jawaban;
+        };
         let jawaban = null;
-        for (const baris of barisan) {
-            jawaban = jalankan(baris);
+        for (let i = 0; i < barisan.length; ++i) {
+            jawaban = jalankan(barisan[i]);
+            if (jawaban instanceof Promise) return sibukSampai(lanjutkan(jawaban, barisan.slice(i + 1)).then(selesai));
             if (jawaban === null) break;
         }
-        gambarSekarang();
-        document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
-        return jawaban;
+        return selesai(jawaban);
     }
+
+    // The answer to the last of `barisan`, run one after another once
+    // `jawaban`, the promise of the answer before them, is kept.
+    async function lanjutkan(jawaban, barisan) {
+        let terakhir = await jawaban;
+        for (const baris of barisan) {
+            if (terakhir === null) break;
+            terakhir = await jalankan(baris);
+        }
+        return terakhir;
+    }
+
+    // The page, busy until `janji` is kept; the keyboard stays where it was.
+    function sibukSampai(janji) {
+        sibuk = true;
+        hentikan.hidden = false;
+        document.documentElement.dataset.sibuk = '';
+        const bebas = () => {
+            sibuk = false;
+            const diHentikan = document.activeElement === hentikan;
+            hentikan.hidden = true;
+            delete document.documentElement.dataset.sibuk;
+            if (diHentikan && !perintah.disabled) perintah.focus();
+        };
+        return janji.then((jawaban) => {
+            bebas();
+            return jawaban;
+        });
+    }
+    hentikan.addEventListener('click', () => modul?.hentikan?.());
 
     // The lines given in Perintah, oldest first, for ArrowUp and ArrowDown
     // to bring back; `dariRiwayat` is the one shown, or riwayat.length for
@@ -482,10 +534,15 @@
         e.preventDefault();
         if (perintah.disabled) return;
         const baris = perintah.value;
+        if (sibuk) return;
         if (baris.trim() !== '' && riwayat.at(-1) !== baris) riwayat.push(baris);
         dariRiwayat = riwayat.length;
+        const kosongkan = (jawaban) => {
+            if (!jawaban?.refusal && perintah.value === baris) perintah.value = '';
+        };
         const jawaban = perintahkan(baris);
-        if (!jawaban?.refusal) perintah.value = '';
+        if (jawaban instanceof Promise) jawaban.then(kosongkan);
+        else kosongkan(jawaban);
         if (layarSentuh.matches) perintah.blur();
     });
 
@@ -580,23 +637,31 @@
         rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), antrianSumber.tabel),
         barisKode: (tempat) => Kode.baris(tempat, antrianSumber.tabel),
     }).then((m) => {
-        modul = {
-            jalankan: m.cwrap('jalankan', 'string', ['string']),
-            antrian: m.cwrap('antrian', 'string', []),
-        };
-        // The variables of the list's functions, for the steps of its own
-        // pointers.
-        const kenal = m.cwrap('kenalVariabel', null,
-                              ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'string']);
-        for (const [awal, akhir, variabel] of antrianSumber.fungsi ?? []) {
-            for (const [nama, offset, jenis, ukuran, dari, sampai] of variabel) {
-                kenal(awal, akhir, offset, jenis, ukuran, dari, sampai, nama);
+        if (m.penjalan) {
+            // The workshop's, in a worker, which hands in the variables
+            // itself.
+            modul = m.penjalan;
+        } else {
+            modul = {
+                jalankan: m.cwrap('jalankan', 'string', ['string']),
+                antrian: m.cwrap('antrian', 'string', []),
+            };
+            // The variables of the list's functions, for the steps of its own
+            // pointers.
+            const kenal = m.cwrap('kenalVariabel', null,
+                                  ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'string']);
+            for (const [awal, akhir, variabel] of antrianSumber.fungsi ?? []) {
+                for (const [nama, offset, jenis, ukuran, dari, sampai] of variabel) {
+                    kenal(awal, akhir, offset, jenis, ukuran, dari, sampai, nama);
+                }
             }
         }
         gambarSekarang();
         perintah.disabled = false;
         perintah.placeholder = 'misalnya: kanan 40';
-        perintah.focus();
+        // The command line takes the keyboard, unless the page is in a frame
+        // that the reader is not using (the workshop's, while its editor is).
+        if (window.parent === window || document.hasFocus()) perintah.focus();
         document.documentElement.dataset.siapMs = performance.now().toFixed(1);
     });
 
@@ -620,6 +685,7 @@
     window.antrian = {
         jalankan(baris) {
             const jawaban = jalankan(String(baris));
+            if (jawaban instanceof Promise) return jawaban.then((j) => (jadwalkanGambar(), j));
             jadwalkanGambar();
             return jawaban;
         },

@@ -205,9 +205,9 @@ void __sanitizer_cov_trace_pc() {
 
 #endif
 
-#if defined(ANTRIAN_WALK) && !defined(__wasm__)
+#ifdef ANTRIAN_WALK
 
-// Natively, the list's code also tells of each function's entry and return
+// The list's code also tells of each function's entry and return
 // (-finstrument-functions): as it returns, a store it made just before is
 // recorded while its frame is still there, which the next call, in its
 // caller, would find taken by another frame.
@@ -218,6 +218,16 @@ void __cyg_profile_func_exit(void* /*function*/, void* /*site*/) {
     if (!trace::storeNoted) return;
     trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 }
+
+#ifdef __EMSCRIPTEN__
+// Where those calls are handed the address their function returns to,
+// which WebAssembly does not have and they do not need: Emscripten's own,
+// which reads it from the JavaScript stack at every call, is not wanted.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void* emscripten_return_address(int /*level*/) {
+    return nullptr;
+}
+#endif
 
 #endif
 

@@ -105,13 +105,14 @@ constexpr std::size_t kReadsPerNode = 8;
 constexpr std::size_t kReadsToSpare = 64;
 // The bound on blocks, the same way. A sound operation runs a handful of
 // blocks a node it passes (printing a value through printf included), and
-// passes each node a few times. The spare is kept small enough that, in the
-// page, a recursion that never ends is stopped by it before the browser's
-// own stack runs out, even one whose frames hold nothing on the module's
-// stack (a function without locals that calls itself): V8 gives such a
-// recursion about 7,000 calls of two blocks.
+// passes each node a few times. The spare is kept small enough that, on a
+// short list, a recursion that never ends is stopped by it before the
+// page's bound on the stack (below), in the console as in the page, and
+// before the browser's own stack runs out, even where its frames hold
+// nothing on the module's stack (a function without locals that calls
+// itself): V8 gives such a recursion about 7,000 calls of two blocks.
 constexpr std::size_t kBlocksPerNode = 128;
-constexpr std::size_t kBlocksToSpare = 4096;
+constexpr std::size_t kBlocksToSpare = 3072;
 // The stack the list's code may use beyond where the operation started:
 // half of what the system gives the stack, at most 32 MiB; in the page, at
 // most 64 KiB of the module's stack, which the browser's own stack, holding

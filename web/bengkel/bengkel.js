@@ -18,7 +18,9 @@
 // build, holds jelajah.html (antrian.html's page, with antrian.html's
 // testing contract), which asks this page for the module with a message;
 // #keadaan-jelajah says how that went, and <html> carries data-jelajah-ms
-// with how long the traced build took.
+// with how long the traced build took. Where the file in the explorer is
+// not what the editor holds (it changed since, or the last compile failed),
+// #basi says so.
 'use strict';
 
 var antrianKompilator = {};
@@ -67,6 +69,7 @@ var antrianKompilator = {};
     kode.addEventListener('input', () => {
         tulisNomor();
         simpan();
+        tulisBasi();
     });
     kode.addEventListener('scroll', () => {
         nomor.scrollTop = kode.scrollTop;
@@ -119,8 +122,47 @@ var antrianKompilator = {};
     // from the program that uses all list.h declares, is said as what
     // list.cpp lacks.
     const TAUTAN = /^wasm-ld: (error|warning): (.*)$/;
+    // The compiler's word for a function that list.h does not declare: a
+    // helper of the learner's own, or an operation misspelt.
+    const TANPA_PROTOTIPE = /no previous prototype for function '([^']+)'/;
+
+    // How many letters must change to make `a` into `b` (Levenshtein).
+    function jarak(a, b) {
+        let baris = Array.from({length: b.length + 1}, (_, j) => j);
+        for (let i = 1; i <= a.length; ++i) {
+            const berikut = [i];
+            for (let j = 1; j <= b.length; ++j) {
+                berikut[j] = Math.min(baris[j] + 1, berikut[j - 1] + 1,
+                                      baris[j - 1] + (a[i - 1] === b[j - 1] ? 0 : 1));
+            }
+            baris = berikut;
+        }
+        return baris[b.length];
+    }
+
+    // Of the functions the compiler found that list.h does not declare
+    // ({nama, baris}), the one whose name is nearest to `nama`, which the
+    // learner may have meant to write: the same but for case, or two
+    // letters off at most. Or undefined.
+    function yangMirip(nama, tanpaPrototipe) {
+        let terbaik;
+        for (const f of tanpaPrototipe) {
+            const d = f.nama.toLowerCase() === nama.toLowerCase() ? 0 : jarak(f.nama, nama);
+            if (d <= 2 && (terbaik === undefined || d < terbaik.d)) terbaik = {...f, d};
+        }
+        return terbaik;
+    }
+
     function pesanDari(teks) {
         const butir = [];
+        const tanpaPrototipe = [];
+        for (const baris of teks.split('\n')) {
+            const kepala = KEPALA.exec(baris);
+            const tanpa = TANPA_PROTOTIPE.exec(baris);
+            if (kepala && kepala[1] === 'list.cpp' && tanpa) {
+                tanpaPrototipe.push({nama: tanpa[1], baris: Number(kepala[2])});
+            }
+        }
         for (const baris of teks.replace(/\n$/, '').split('\n')) {
             if (baris === '' || /^\d+ (warnings?|errors?)( and \d+ (warnings?|errors?))? generated\.$/.test(baris)) {
                 continue;
@@ -129,12 +171,16 @@ var antrianKompilator = {};
             const tautan = TAUTAN.exec(baris);
             if (tautan) {
                 const tak = /^[^:]*: undefined symbol: (.*)$/.exec(tautan[2]);
+                // Where the learner wrote a function of a name close to the
+                // one missing, the message goes to its line.
+                const mirip = tak ? yangMirip(tak[1].replace(/\(.*$/, ''), tanpaPrototipe) : undefined;
                 butir.push({
-                    berkas: null,
-                    baris: 0,
+                    berkas: mirip ? 'list.cpp' : null,
+                    baris: mirip ? mirip.baris : 0,
                     jenis: tautan[1],
-                    judul: tak ? `list.cpp tidak menulis ${tak[1]}, yang dinyatakan list.h ` +
-                                 `(${baris.replace(/: [^:]*: undefined/, ': undefined')})`
+                    judul: tak ? `list.cpp tidak menulis ${tak[1]}, yang dinyatakan list.h` +
+                                 (mirip ? `; yang mirip: ${mirip.nama}, di baris ${mirip.baris}` : '') +
+                                 ` (${baris.replace(/: [^:]*: undefined/, ': undefined')})`
                                : baris,
                     isi: [],
                 });
@@ -237,6 +283,8 @@ var antrianKompilator = {};
         } else if (data.hasil) {
             if (data.hasil.id !== permintaan) return;
             tulisPesan(data.hasil);
+            gagalTerakhir = !data.hasil.berhasil;
+            tulisBasi();
             document.documentElement.dataset.kompilasiMs = data.hasil.ms.toFixed(0);
             if (data.hasil.berhasil) {
                 // The worker goes on to build it for the explorer.
@@ -264,6 +312,8 @@ var antrianKompilator = {};
             p.textContent = `Kompilator berhenti tiba-tiba pada berkas ini: ${data.gagal}`;
             if (menyiapkanJelajah) {
                 menyiapkanJelajah = false;
+                teksJelajah = null;
+                tulisBasi();
                 $('bingkai').hidden = true;
                 keadaanJelajah.replaceChildren(p);
             } else {
@@ -278,6 +328,21 @@ var antrianKompilator = {};
 
     const keadaanJelajah = $('keadaan-jelajah');
     let jelajahTerakhir = null;  // what the frame is given: {modul, sumber}
+    let teksJelajah = null;      // the text of list.cpp the frame runs
+    let gagalTerakhir = false;   // the last compile failed
+
+    // Says, under Jelajah's heading, when the explorer runs another list.cpp
+    // than the editor's: that it runs the last one that compiled.
+    function tulisBasi() {
+        const basi = $('basi');
+        const beda = teksJelajah !== null && (gagalTerakhir || kode.value !== teksJelajah);
+        basi.hidden = !beda;
+        if (!beda) return;
+        basi.textContent = gagalTerakhir
+            ? 'Kompilasi terakhir gagal: Jelajah masih menjalankan list.cpp terakhir yang berhasil dikompilasi.'
+            : 'list.cpp di editor sudah berubah: Jelajah masih menjalankan list.cpp terakhir yang ' +
+              'berhasil dikompilasi. Tekan Kompilasi untuk menjalankan yang baru.';
+    }
 
     // The learner's list, built to run traced (or why it could not be),
     // shown in a frame made anew, so that nothing of the last build's
@@ -285,6 +350,8 @@ var antrianKompilator = {};
     function tampilkanJelajah({wasm, tabel, fungsi, gagal: sebab, ms}) {
         if (sebab !== undefined) {
             jelajahTerakhir = null;
+            teksJelajah = null;
+            tulisBasi();
             $('bingkai').hidden = true;
             keadaanJelajah.textContent = 'list.cpp terkompilasi, tetapi tidak bisa dijalankan dengan jejak:';
             const pre = document.createElement('pre');
@@ -296,6 +363,8 @@ var antrianKompilator = {};
             modul: wasm,
             sumber: {berkas: 'list.cpp', baris: teksDikompilasi.replace(/\n$/, '').split('\n'), tabel, fungsi},
         };
+        teksJelajah = teksDikompilasi;
+        tulisBasi();
         keadaanJelajah.textContent = 'Antrian dari list.cpp yang terakhir berhasil dikompilasi:';
         const bingkai = document.createElement('iframe');
         bingkai.id = 'bingkai';

@@ -17,9 +17,10 @@
 //        {jelajah: {id, wasm, tabel, fungsi, ms}}: the module, its table of
 //        lines and its functions' variables (web/dwarf.js); or
 //        {jelajah: {id, gagal: messages}}
-// The page hands the recorder's archive among the compiler's files
-// (jelajah.a), and the files the traced build reads beside list.cpp with
-// the first message ({kepala: {path: text}}).
+// The page hands the recorder's archive (jelajah.a) and the precompiled
+// headers the compiles start from among the compiler's files, and the files
+// the compiles read beside list.cpp with the first message ({kepala:
+// {path: text}}).
 'use strict';
 
 /* web/dwarf.js and rakit.js go here */
@@ -55,15 +56,23 @@ const teksDari = (kumpulan) => {
     return kumpulan.map((b) => dekoder.decode(b, {stream: true})).join('') + dekoder.decode();
 };
 
-let arsip = null;   // jelajah.a
-let kepala = null;  // the traced build's own files
+let arsip = null;        // jelajah.a
+let prakompilasi = {};  // the precompiled headers, by name
+let kepala = null;      // the compiles' own files
+
+// The file `nama` of the page's, unpacked, and gone from `berkas`.
+async function ambil(berkas, nama) {
+    const mampat = bytesDari(berkas[nama]);
+    delete berkas[nama];
+    return new Uint8Array(await new Response(
+        new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+}
 
 async function muat(berkas, kepalaBaru) {
     kepala = kepalaBaru;
-    const mampatArsip = bytesDari(berkas['jelajah.a']);
-    delete berkas['jelajah.a'];
-    arsip = new Uint8Array(await new Response(
-        new Blob([mampatArsip]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+    arsip = await ambil(berkas, 'jelajah.a');
+    for (const nama of Object.keys(Rakit.PRAKOMPILASI)) prakompilasi[nama] = await ambil(berkas, nama);
+    prakompilasi = Rakit.denganPrakompilasi(prakompilasi);
     const nama = Object.keys(berkas);
     nama.forEach((n, i) => {
         const mampat = bytesDari(berkas[n]);
@@ -94,11 +103,11 @@ int main() {
 let pemakaiO = null;
 
 // Runs clang++ with `args` on the files `berkas`, its messages added to
-// `keluaran`; the files it made, or null if it failed.
-async function clang(args, berkas, keluaran) {
+// `keluaran` (and its standard output, where `keluaranBaku` is given, to
+// that); the files it made, or null if it failed.
+async function clang(args, berkas, keluaran, keluaranBaku = pembaca(keluaran)) {
     try {
-        return await commands['clang++'](args, berkas,
-                                         {stdout: pembaca(keluaran), stderr: pembaca(keluaran)});
+        return await commands['clang++'](args, berkas, {stdout: keluaranBaku, stderr: pembaca(keluaran)});
     } catch (galat) {
         if (!(galat instanceof Exit)) throw galat;
         return null;
@@ -110,19 +119,20 @@ async function kompilasi({id, listCpp, listH}) {
     const keluaran = [];
     let tahap = 'kompilasi';
     let berhasil = false;
-    const dikompilasi = await clang(Rakit.penilaian(kepala['src/learner-warnings.txt']),
-                                    {'list.cpp': listCpp, 'list.h': listH}, keluaran);
+    const dikompilasi = await clang(Rakit.penilaian(kepala['src/learner-warnings.txt'], listCpp),
+                                    {'list.cpp': listCpp, 'list.h': listH, ...prakompilasi}, keluaran);
     if (dikompilasi) {
         tahap = 'tautan';
         if (pemakaiO === null) {
             const pesanPemakai = [];
-            const jadi = await clang(['-std=c++17', '-c', 'pemakai.cpp', '-o', 'pemakai.o'],
+            const jadi = await clang(['-std=c++17', '-fwasm-exceptions', '-c', 'pemakai.cpp', '-o', 'pemakai.o'],
                                      {'pemakai.cpp': PEMAKAI, 'list.h': listH}, pesanPemakai);
             if (!jadi) throw new Error(`pemakai.cpp: ${teksDari(pesanPemakai)}`);
             pemakaiO = jadi['pemakai.o'];
         }
-        berhasil = (await clang(['list.o', 'pemakai.o', '-o', 'pemakai.wasm'],
-                                {'list.o': dikompilasi['list.o'], 'pemakai.o': pemakaiO}, keluaran)) !== null;
+        berhasil = (await clang(Rakit.TAUTAN_PEMAKAI,
+                                {'list.o': dikompilasi['list.o'], 'pemakai.o': pemakaiO, 'jelajah.a': arsip},
+                                keluaran)) !== null;
     }
     postMessage({hasil: {id, berhasil, tahap, pesan: teksDari(keluaran), ms: performance.now() - mulai}});
     if (berhasil) await jelajah(id, listCpp, listH);
@@ -132,7 +142,10 @@ async function kompilasi({id, listCpp, listH}) {
 async function jelajah(id, listCpp, listH) {
     const mulai = performance.now();
     const keluaran = [];
-    const dikompilasi = await clang(Rakit.KOMPILASI, Rakit.berkas(listCpp, listH, kepala), keluaran);
+    const ir = [];
+    const keIR = await clang(Rakit.KOMPILASI_IR, Rakit.berkas(listCpp, listH, kepala, prakompilasi), keluaran,
+                             pembaca(ir));
+    const dikompilasi = keIR && await clang(Rakit.KOMPILASI_KODE, {'list.ll': Rakit.keIR(teksDari(ir))}, keluaran);
     const ditautkan = dikompilasi &&
         await clang(Rakit.TAUTAN, {'list.o': dikompilasi['list.o'], 'jelajah.a': arsip}, keluaran);
     if (!ditautkan) {

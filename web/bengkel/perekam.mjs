@@ -4,9 +4,13 @@
 // exceptions (modul/), for wasm32-wasip1 with the compiler the workshop runs
 // (npm's @yowasp/clang, run here by node). One archive, made once when the
 // folder is put together; the worker then compiles only the learner's file.
+// Beside it, the precompiled headers that each of the worker's compiles of
+// that file starts from (rakit.js: PRAKOMPILASI), made by the same
+// compiler, as only it can read them.
 //
 //   node perekam.mjs <project folder> <jelajah.a>
 import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import path from 'node:path';
 
 const [project, output] = process.argv.slice(2);
@@ -25,8 +29,8 @@ const source = (folder, pattern) =>
     tree(path.join(project, folder), readdirSync(path.join(project, folder)).filter((n) => pattern.test(n)));
 const files = {
     src: {
-        ...source('src', /^(list\.h|picture\.(h|cpp))$/),
-        trace: source('src/trace', /\.(h|cpp)$/),
+        ...source('src', /^(list\.h|printf\.h|picture\.(h|cpp))$/),
+        trace: source('src/trace', /\.(h|cpp|txt)$/),
         explorer: source('src/explorer', /^(commands|page)\.(h|cpp)$/),
     },
     web: {'bind.cpp': readFileSync(path.join(project, 'web/bind.cpp'), 'utf8')},
@@ -65,4 +69,11 @@ const names = Object.keys(objects).filter((n) => n.endsWith('.o')).sort();
 if (names.length !== recorder.length + 2) throw new Error(`perekam.mjs: objects ${names.join(' ')}`);
 const archive = await run('ar', ['rcs', 'jelajah.a', ...names], objects);
 writeFileSync(output, archive['jelajah.a']);
+const Rakit = createRequire(import.meta.url)('./rakit.js');
+for (const [name, {teks, bendera}] of Object.entries(Rakit.PRAKOMPILASI)) {
+    const header = name.replace(/\.pch$/, '.h');
+    const made = await run('clang++', [...bendera, '-x', 'c++-header', header, '-o', name],
+                           {...files, [header]: teks});
+    writeFileSync(path.join(path.dirname(output), name), made[name]);
+}
 console.log(`perekam.mjs: ${output}, ${archive['jelajah.a'].length} bytes, in ${((Date.now() - started) / 1000).toFixed(0)} s`);

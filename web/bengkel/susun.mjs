@@ -12,7 +12,8 @@
 // <folder>/sumber.js          list.cpp and list.h, as the page starts with,
 //                             the files the traced build reads beside them,
 //                             and the list of the compiler's files
-// <folder>/kompilator/*.js    the compiler's files and jelajah.a,
+// <folder>/kompilator/*.js    the compiler's files, jelajah.a and the
+//                             precompiled headers beside it (perekam.mjs),
 //                             gzip-compressed, as base64, one script each;
 //                             and pekerja.js, the Web Worker's code as a
 //                             string: pekerja.js of this folder with
@@ -20,7 +21,10 @@
 //                             module (gen/bundle.js) in it
 // <folder>/jelajah.html       web/antrian.html's page, with its style and
 //                             scripts beside it, and jelajah.js, which
-//                             gives them the learner's module
+//                             gives them the learner's module, run in the
+//                             worker of penjalan.js: the worker's code as a
+//                             string, penjalan.js of this folder with
+//                             web/code.js in it
 import {copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
@@ -76,7 +80,10 @@ const made = '// Made by web/bengkel/susun.mjs.\n';
 writeFileSync(path.join(folder, 'kompilator/pekerja.js'),
               `${made}var antrianPekerja = ${literal(worker)};\n`);
 const manifest = [];
-const files = compilerFiles.map((name) => [name, path.join(gen, name)]).concat([['jelajah.a', archive]]);
+const Rakit = createRequire(import.meta.url)('./rakit.js');
+const files = compilerFiles.map((name) => [name, path.join(gen, name)]).concat(
+    [['jelajah.a', archive]],
+    Object.keys(Rakit.PRAKOMPILASI).map((name) => [name, path.join(path.dirname(archive), name)]));
 for (const [name, file] of files) {
     const bytes = readFileSync(file);
     const packed = gzipSync(bytes, {level: 9});
@@ -89,7 +96,6 @@ for (const [name, file] of files) {
 // The page loads them smallest first.
 manifest.sort((a, b) => a.ukuran - b.ukuran);
 const fromProject = (file) => readFileSync(path.join(project, file), 'utf8');
-const Rakit = createRequire(import.meta.url)('./rakit.js');
 writeFileSync(path.join(folder, 'sumber.js'),
               `${made}var antrianSumber = ${literal({
                   listCpp: fromProject('src/list.cpp'),
@@ -109,15 +115,19 @@ for (const [from, to] of [
     ['<!-- Everything is in this file: the page may fetch nothing, from anywhere. -->',
      '<!-- The workshop\'s explorer (susun.mjs): it loads the scripts beside it, and fetches nothing. -->'],
     ['script-src \'unsafe-inline\' \'wasm-unsafe-eval\'; style-src \'unsafe-inline\'',
-     'script-src \'self\' file: \'wasm-unsafe-eval\'; style-src \'self\' file:'],
+     'script-src \'self\' file: \'wasm-unsafe-eval\'; worker-src blob:; style-src \'self\' file:'],
     ['<script src="sumber.js"></script>\n<script src="antrian_web.js"></script>\n' +
      '<script src="code.js"></script>\n<script src="layout.js"></script>\n<script src="page.js"></script>',
-     '<script src="jelajah.js"></script>'],
+     '<script src="penjalan.js"></script>\n<script src="jelajah.js"></script>'],
 ]) {
     if (!explorer.includes(from)) throw new Error(`web/antrian.html: no ${from}`);
     explorer = explorer.replace(from, () => to);
 }
 writeFileSync(path.join(folder, 'jelajah.html'), explorer);
+let runner = readFileSync(path.join(here, 'penjalan.js'), 'utf8');
+if (!runner.includes('/* web/code.js goes here */')) throw new Error('penjalan.js: no /* web/code.js goes here */');
+runner = runner.replace('/* web/code.js goes here */', () => readFileSync(path.join(web, 'code.js'), 'utf8'));
+writeFileSync(path.join(folder, 'penjalan.js'), `${made}var antrianPenjalan = ${literal(runner)};\n`);
 for (const name of ['page.css', 'code.js', 'layout.js', 'page.js']) {
     copyFileSync(path.join(web, name), path.join(folder, name));
 }

@@ -42,8 +42,8 @@ function sizeOf(directory) {
     }, 0);
 }
 
-test('the folder weighs at most 40 MB', () => {
-    assert.ok(sizeOf(folder) <= 40 * 1024 * 1024, `${sizeOf(folder)} bytes`);
+test('the folder weighs at most 60 MB', () => {
+    assert.ok(sizeOf(folder) <= 60 * 1024 * 1024, `${sizeOf(folder)} bytes`);
 });
 
 test('says so where a file of the compiler is missing, and keeps Kompilasi off', async () => {
@@ -138,7 +138,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         await write(listCpp);
     });
 
-    await t.test('a recursion that never ends stops the module: the explorer says so and takes no more commands', async () => {
+    await t.test('a recursion that never ends, touching no node, is stopped at its line and the call that repeats', async () => {
         const learner = listCpp.replace('void cariDLL(std::int32_t value) {',
                                         'void cariDLL(std::int32_t value) {\n    cariDLL(value);');
         assert.notEqual(learner, listCpp);
@@ -147,8 +147,64 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.match((await compiled()).summary, /^Terkompilasi, dengan 1 peringatan/);
         const frame = await explorer();
         await run(frame, 'kanan 40', 'cari 5');
+        const line = lineOf(learner, 'cariDLL(value);');
+        assert.match(await lastOutput(frame), new RegExp(
+            `^! cariDLL\\(5\\) dihentikan: .+   \\(baris \\d+, rekursi dari baris ${line}\\)$`));
+        await run(frame, 'tampil');
+        assert.equal(await lastOutput(frame), 'Tampilan Antrian \n40     Head : 40 dan Tail : 40');
+        await write(listCpp);
+    });
+
+    await t.test('a module that traps stops: the explorer says so and takes no more commands', async () => {
+        const learner = listCpp.replace('void cariDLL(std::int32_t value) {',
+                                        'void cariDLL(std::int32_t value) {\n    __builtin_trap();');
+        await write(learner);
+        await compiled();
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'cari 5');
         assert.match(await lastOutput(frame), /^Modul berhenti: .+\. Muat ulang halaman untuk mulai lagi\.$/);
         assert.ok(await frame.locator('#perintah').isDisabled());
+        await write(listCpp);
+    });
+
+    await t.test('the page answers while a learner\'s code runs long, and Hentikan ends it', async () => {
+        // A search that sorts ten million numbers fifty times first: well
+        // within the bounds, since the sort is the standard library's, and
+        // long. (std::vector, which throws, links as natively.)
+        const learner = '#include <algorithm>\n#include <vector>\n' + listCpp.replace(
+            'void cariDLL(std::int32_t value) {',
+            'void cariDLL(std::int32_t value) {\n' +
+            '    for (int putaran = 0; putaran < 50; ++putaran) {\n' +
+            '        std::vector<int> angka(10000000);\n' +
+            '        angka.front() = value;\n' +
+            '        std::sort(angka.begin(), angka.end());\n' +
+            '    }');
+        await write(learner);
+        assert.match((await compiled()).summary, /^Berhasil dikompilasi/);
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'kanan 12');
+        const input = frame.getByRole('textbox', {name: 'Perintah'});
+        await input.fill('cari 12');
+        await input.press('Enter');
+        await frame.locator('html[data-sibuk]').waitFor();
+        // The editor takes what is typed at once; Jelajah's own buttons too.
+        const typed = Date.now();
+        await editor.click();
+        await editor.press('Control+End');
+        await page.keyboard.type('// masih bisa ditulis');
+        assert.match(await editor.inputValue(), /\/\/ masih bisa ditulis$/);
+        await frame.getByRole('button', {name: 'jejak'}).hover();
+        assert.ok(Date.now() - typed < 5000, `${Date.now() - typed} ms to type and point`);
+        assert.ok(await frame.locator('html[data-sibuk]').count() === 1, 'the search ended too soon to test');
+        const stopped = Date.now();
+        await frame.getByRole('button', {name: 'Hentikan'}).click();
+        await frame.locator('html:not([data-sibuk])').waitFor();
+        t.diagnostic(`Hentikan ended the command in ${Date.now() - stopped} ms`);
+        assert.ok(Date.now() - stopped < 1000, `${Date.now() - stopped} ms`);
+        assert.equal(await lastOutput(frame), 'Dihentikan dengan Hentikan: Antrian kembali seperti sebelum perintah ini.');
+        // The session goes on, as it was before the search.
+        await run(frame, 'tampil');
+        assert.equal(await lastOutput(frame), 'Tampilan Antrian \n40  12     Head : 40 dan Tail : 12');
         await write(listCpp);
     });
 
@@ -178,12 +234,49 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.deepEqual(violations.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`), []);
     });
 
-    await t.test('a function of list.h that list.cpp does not write is named, at no line', async () => {
-        await write(listCpp.replace('void clear() {', 'void hapusSemua() {'));
-        const {summary, items} = await compiled();
+    await t.test('a function of list.h that list.cpp does not write is named, at the line of a misspelt one', async () => {
+        // A function of another name: the compiler says list.h does not
+        // declare it, and the missing one has no line.
+        let learner = listCpp.replace('void clear() {', 'void hapusSemua() {');
+        await write(learner);
+        let {summary, items} = await compiled();
         assert.match(summary, /^Terkompilasi, tapi belum lengkap: 1 kesalahan saat menautkan\./);
-        assert.deepEqual(items, [['error', '',
-            'list.cpp tidak menulis clear(), yang dinyatakan list.h (wasm-ld: error: undefined symbol: clear())']]);
+        const helper = String(lineOf(learner, 'void hapusSemua() {'));
+        assert.deepEqual(items.map((item) => item.slice(0, 2)), [['warning', helper], ['note', helper], ['error', '']]);
+        assert.equal(items[2][2],
+                     'list.cpp tidak menulis clear(), yang dinyatakan list.h (wasm-ld: error: undefined symbol: clear())');
+        // Misspelt: the missing one is said at its line, and goes there.
+        learner = listCpp.replace('void cariDLL(std::int32_t value) {', 'void cariDll(std::int32_t value) {');
+        await write(learner);
+        ({items} = await compiled());
+        const line = lineOf(learner, 'void cariDll(');
+        assert.deepEqual(items.at(-1), ['error', String(line),
+            `list.cpp tidak menulis cariDLL(int), yang dinyatakan list.h; yang mirip: cariDll, di baris ${line} ` +
+            '(wasm-ld: error: undefined symbol: cariDLL(int))']);
+        await messages.getByRole('button').last().click();
+        const selected = await editor.evaluate((e) => e.value.slice(e.selectionStart, e.selectionEnd));
+        assert.equal(selected, 'void cariDll(std::int32_t value) {');
+    });
+
+    await t.test('Jelajah leaves the keyboard to the editor, and says when it runs another file than the editor\'s', async () => {
+        await write(listCpp);
+        await compile.click();
+        // The learner goes on typing while the explorer is built.
+        await editor.click();
+        await page.frameLocator('#bingkai').locator('html[data-siap-ms]').waitFor({timeout: 60000});
+        await ready();
+        assert.ok(await editor.evaluate((e) => e === document.activeElement), 'the editor lost the keyboard');
+        await page.keyboard.press('Control+End');
+        await page.keyboard.type('x');
+        assert.equal(await editor.inputValue(), listCpp + 'x');
+        const stale = page.locator('#basi');
+        assert.match(await stale.textContent(), /^list\.cpp di editor sudah berubah: Jelajah masih menjalankan/);
+        await write(listCpp);
+        assert.equal(await stale.isHidden(), true);
+        await write(listCpp.replace('TAIL = temp;', 'TAIL = tmp;'));
+        await compiled();
+        assert.match(await stale.textContent(), /^Kompilasi terakhir gagal: Jelajah masih menjalankan/);
+        await write(listCpp);
     });
 
     await t.test('a warning compiles, and a note in list.h names no line of list.cpp', async () => {

@@ -88,6 +88,9 @@ export async function run(page, ...lines) {
     for (const line of lines) {
         await input.fill(line);
         await input.press('Enter');
+        // A module in a worker (the workshop's) answers later: the page is
+        // busy until then.
+        await page.locator('html:not([data-sibuk])').waitFor();
     }
 }
 

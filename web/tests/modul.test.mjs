@@ -5,7 +5,8 @@
 // with its lines and variables read from its DWARF (dwarf.js).
 //
 //   node --test modul.test.mjs
-//   ANTRIAN_BENGKEL_ARSIP=path/to/jelajah.a   the archive (default: build/bengkel's)
+//   ANTRIAN_BENGKEL_ARSIP=path/to/jelajah.a   the archive (default: build/bengkel's),
+//                                             the precompiled headers beside it
 
 import assert from 'node:assert/strict';
 import {readFileSync, readdirSync} from 'node:fs';
@@ -66,7 +67,12 @@ test('the exception runtime throws, catches by type, rethrows and frees', async 
 // does, each step with its lines (code.js's Kode.letak) as `letak`.
 async function explorerOf(listCpp) {
     const kepala = Object.fromEntries(Rakit.KEPALA.map((file) => [file, read(file)]));
-    const compiled = await run('clang++', Rakit.KOMPILASI, Rakit.berkas(listCpp, read('src/list.h'), kepala));
+    const prakompilasi = Rakit.denganPrakompilasi(Object.fromEntries(Object.keys(Rakit.PRAKOMPILASI).map((name) =>
+        [name, readFileSync(path.join(path.dirname(archivePath), name))])));
+    const ir = [];
+    await commands['clang++'](Rakit.KOMPILASI_IR, Rakit.berkas(listCpp, read('src/list.h'), kepala, prakompilasi),
+                              {...messages, stdout: (b) => b && ir.push(b)});
+    const compiled = await run('clang++', Rakit.KOMPILASI_KODE, {'list.ll': Rakit.keIR(Buffer.concat(ir))});
     const linked = await run('clang++', Rakit.TAUTAN,
                              {'list.o': compiled['list.o'], 'jelajah.a': readFileSync(archivePath)});
     const wasm = linked['jelajah.wasm'];
