@@ -200,7 +200,7 @@ Entry::Entry() {
     if (recording) {
         // Links given when the node is made are written after it is made, by
         // the same `new`.
-        const std::uint32_t place = newAsked.block == node     ? newAsked.place
+        const std::uint32_t place = newAsked.block == node    ? newAsked.place
                                     : linksGiven.node == node ? linksGiven.place
                                                               : 0;
         Event made{Event::Kind::kMade, idOf(node), {}, {}, {}, {}};

@@ -201,7 +201,7 @@ void notePointerWrite(std::size_t pointer, const void* code) {
     writes.pointerCode.at(pointer) = codeOfWrite(code);
 }
 
-bool brokenPromise(const std::array<Node*, 3>& pointersAtStart, BrokenPromise& found) {
+bool brokenPromise(const std::array<Node*, 3>& pointersAtStart, BrokenPromise& broken) {
     // An empty list promises nothing of TAIL; HEAD at a node deleted, or
     // at memory that is no node, is a fault of its own.
     if (HEAD == nullptr || !isAlive(HEAD)) {
@@ -213,17 +213,17 @@ bool brokenPromise(const std::array<Node*, 3>& pointersAtStart, BrokenPromise& f
                    reported.end());
     // GCC's builds see no store to TAIL: it was written if it changed.
     if (TAIL != pointersAtStart[1]) writes.pointerWritten[1] = true;
-    BrokenPromise broken;
+    BrokenPromise found;
     if (TAIL == nullptr) {
-        broken = brokenTail(Promise::kTailSet, HEAD);
+        found = brokenTail(Promise::kTailSet, HEAD);
     } else if (prevOf(HEAD) != nullptr) {
-        broken = brokenPrev(Promise::kHeadPrevNull, HEAD, nullptr);
-    } else if (surelySound(pointersAtStart) || !brokenAlongChain(broken)) {
+        found = brokenPrev(Promise::kHeadPrevNull, HEAD, nullptr);
+    } else if (surelySound(pointersAtStart) || !brokenAlongChain(found)) {
         return false;
     }
-    if (reportedAlready(broken)) return false;
-    reported.push_back({broken.promise, broken.node, broken.before});
-    found = broken;
+    if (reportedAlready(found)) return false;
+    reported.push_back({found.promise, found.node, found.before});
+    broken = found;
     return true;
 }
 

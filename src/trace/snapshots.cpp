@@ -238,6 +238,15 @@ private:
                num(graph_.next(linking)) == num(id);
     }
 
+    // Whether the node numbered `number` is, at this moment, one that nothing
+    // needs to reach: made and not pointed at yet, or a local variable.
+    [[nodiscard]] bool neverLost(std::uint32_t number) const {
+        const auto in = [&](const std::unordered_set<std::uint32_t>* set) {
+            return set != nullptr && set->count(number) == 1;
+        };
+        return in(moment_.fresh) || in(moment_.locals);
+    }
+
     // The nodes in play outside the chain, those not lost first.
     void takeOthers() {
         std::size_t deletedDrawn = 0;
@@ -266,10 +275,7 @@ private:
             const Id id = outside_[i];
             NodeSnapshot node = nodeSnapshot(id, -1);
             if (graph_.alive(id)) {
-                const bool fresh =
-                    (moment_.fresh != nullptr && moment_.fresh->count(node.number) == 1) ||
-                    (moment_.locals != nullptr && moment_.locals->count(node.number) == 1);
-                node.lost = moment_.ended || (reached[i] == 0 && !fresh);
+                node.lost = moment_.ended || (reached[i] == 0 && !neverLost(node.number));
                 const Id previous = graph_.prev(id);
                 node.prevMismatch = moment_.ended && node.prev != 0 &&
                                     (!drawn(previous) || num(graph_.next(previous)) != node.number);
@@ -433,11 +439,10 @@ struct Model {
                                         return gone(*local.variable, local.frame);
                                     }),
                      locals.end());
-        values.erase(std::remove_if(values.begin(), values.end(),
-                                    [&](const Value& value) {
-                                        return gone(*value.variable, value.frame);
-                                    }),
-                     values.end());
+        values.erase(
+            std::remove_if(values.begin(), values.end(),
+                           [&](const Value& value) { return gone(*value.variable, value.frame); }),
+            values.end());
         if (event.kind == Event::Kind::kLocal) {
             const auto same =
                 std::find_if(locals.begin(), locals.end(), [&](const ModelLocal& local) {

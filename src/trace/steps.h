@@ -24,9 +24,9 @@ namespace trace {
 struct Event {
     enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers, kLocal, kValue };
     Kind kind;
-    NodeId node;  // the node made, deleted, or whose link is written or read, or value written
-    Field field{};                     // kWritten, kRead: which link
-    NodeId target;                     // kWritten, kRead, kLocal: where the link or local points
+    NodeId node;    // the node made, deleted, or whose link is written or read, or value written
+    Field field{};  // kWritten, kRead: which link
+    NodeId target;  // kWritten, kRead, kLocal: where the link or local points
     std::array<bool, 3> changed{};     // kPointers: HEAD, TAIL, temp
     std::array<NodeId, 3> pointers{};  // kPointers: where each now points
     bool onDeleted = false;            // the node was deleted already

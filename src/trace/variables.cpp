@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -296,6 +297,53 @@ std::pair<VariableKind, std::uint32_t> kindOf(
     return {VariableKind::kUnsigned, size};
 }
 
+// The code of `entry` (a function or a block), as loaded.
+std::pair<std::uint64_t, std::uint64_t> codeOf(const Entry& entry, std::uint64_t loadedAt) {
+    const std::uint64_t end = entry.highPcIsSize ? entry.lowPc + entry.highPc : entry.highPc;
+    return {entry.lowPc + loadedAt, end + loadedAt};
+}
+
+// The variables of the function at `entries[first]`, each with the lines of
+// the block it is declared in, if that is not the function's body.
+std::vector<Variable> variablesOf(const std::vector<Entry>& entries,
+                                  const std::unordered_map<std::uint64_t, std::size_t>& at,
+                                  std::size_t first, std::uint64_t loadedAt) {
+    // The blocks the entries are in, innermost last: their depth and lines.
+    struct Block {
+        int depth;
+        std::uint32_t firstLine;
+        std::uint32_t lastLine;
+    };
+    std::vector<Block> blocks;
+    std::vector<Variable> variables;
+    for (std::size_t j = first + 1; j < entries.size() && entries[j].depth > entries[first].depth;
+         ++j) {
+        const Entry& entry = entries[j];
+        while (!blocks.empty() && blocks.back().depth >= entry.depth) blocks.pop_back();
+        if (entry.tag == kLexicalBlock) {
+            Block block{entry.depth, 0, 0};
+            if (entry.hasLowPc) {
+                const auto [begin, end] = codeOf(entry, loadedAt);
+                linesOfCode(begin, end, block.firstLine, block.lastLine);
+            }
+            blocks.push_back(block);
+            continue;
+        }
+        if ((entry.tag != kVariable && entry.tag != kFormalParameter) || !entry.hasFrameOffset ||
+            entry.name.empty()) {
+            continue;
+        }
+        const auto [kind, size] = kindOf(entries, at, entry.type);
+        Variable variable{entry.name, entry.frameOffset, kind, size};
+        if (!blocks.empty()) {
+            variable.firstLine = blocks.back().firstLine;
+            variable.lastLine = blocks.back().lastLine;
+        }
+        variables.push_back(variable);
+    }
+    return variables;
+}
+
 // The functions of the list's file in `entries`, with their variables.
 std::vector<Function> functionsOf(const std::vector<Entry>& entries, std::uint64_t loadedAt) {
     std::unordered_map<std::uint64_t, std::size_t> at;
@@ -305,45 +353,11 @@ std::vector<Function> functionsOf(const std::vector<Entry>& entries, std::uint64
         const Entry& entry = entries[i];
         if (entry.tag != kSubprogram || !entry.hasLowPc || entry.lowPc == 0) continue;
         Function function;
-        function.begin = entry.lowPc + loadedAt;
-        function.end = (entry.highPcIsSize ? entry.lowPc + entry.highPc : entry.highPc) + loadedAt;
+        std::tie(function.begin, function.end) = codeOf(entry, loadedAt);
         function.name = entry.name;
         // The list's own functions: their code is of the list's file.
         if (lineOfCode(function.begin) == 0) continue;
-        // The blocks the entries are in, innermost last: their lines.
-        struct Block {
-            int depth;
-            std::uint32_t firstLine;
-            std::uint32_t lastLine;
-        };
-        std::vector<Block> blocks;
-        for (std::size_t j = i + 1; j < entries.size() && entries[j].depth > entry.depth; ++j) {
-            const Entry& variable = entries[j];
-            while (!blocks.empty() && blocks.back().depth >= variable.depth) blocks.pop_back();
-            if (variable.tag == kLexicalBlock) {
-                Block block{variable.depth, 0, 0};
-                if (variable.hasLowPc) {
-                    const std::uint64_t end = variable.highPcIsSize
-                                                  ? variable.lowPc + variable.highPc
-                                                  : variable.highPc;
-                    linesOfCode(variable.lowPc + loadedAt, end + loadedAt, block.firstLine,
-                                block.lastLine);
-                }
-                blocks.push_back(block);
-                continue;
-            }
-            if ((variable.tag != kVariable && variable.tag != kFormalParameter) ||
-                !variable.hasFrameOffset || variable.name.empty()) {
-                continue;
-            }
-            const auto [kind, size] = kindOf(entries, at, variable.type);
-            Variable found{variable.name, variable.frameOffset, kind, size};
-            if (!blocks.empty()) {
-                found.firstLine = blocks.back().firstLine;
-                found.lastLine = blocks.back().lastLine;
-            }
-            function.variables.push_back(found);
-        }
+        function.variables = variablesOf(entries, at, i, loadedAt);
         functions.push_back(std::move(function));
     }
     std::sort(functions.begin(), functions.end(),

@@ -179,8 +179,10 @@ extern "C" {
 
 #if defined(__clang__) || defined(__wasm__)
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
 void __sanitizer_cov_trace_pc_guard_init(std::uint32_t* /*start*/, std::uint32_t* /*stop*/) {}
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
 #ifdef ANTRIAN_WALK
     const std::uintptr_t frame = ANTRIAN_CALLERS_FRAME();

@@ -212,8 +212,9 @@ std::string describe(const Fault& fault, const Names& name) {
             return "node " + name(fault.node) + " bukan dibuat dengan new: variabel lokal di " +
                    operationFunction() + ", hilang saat fungsinya selesai";
         case Fault::Kind::kDataChanged:
-            return operationFunction() + " mengubah data node " + name(fault.node.number, fault.before) +
-                   " menjadi " + std::to_string(fault.after);
+            return operationFunction() + " mengubah data node " +
+                   name(fault.node.number, fault.before) + " menjadi " +
+                   std::to_string(fault.after);
         case Fault::Kind::kBrokenPromise:
             return describe(fault.promise, name);
         case Fault::Kind::kPointerAtDeleted:
@@ -462,7 +463,8 @@ void runCatchingStop(const std::function<void()>& operation) {
 
 }  // namespace
 
-void Operation::run(const std::function<void()>& operation) {  // NOLINT(readability-convert-member-functions-to-static)
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): a member, as finish is
+void Operation::run(const std::function<void()>& operation) {
 #if defined(ANTRIAN_BLOCKS) && !defined(__clang__) && !defined(__wasm__)
     if (__builtin_setjmp(stopLanding) != 0) {
         std::cout.clear();

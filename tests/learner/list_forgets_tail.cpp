@@ -53,7 +53,8 @@ void tampil() {
         return;
     }
     std::cout << "Tampilan Antrian " << std::endl;
-    for (Node* bantu = HEAD; bantu != nullptr; bantu = bantu->next) std::cout << bantu->data << "  ";
+    for (Node* bantu = HEAD; bantu != nullptr; bantu = bantu->next)
+        std::cout << bantu->data << "  ";
     std::cout << "   Head : " << HEAD->data << " dan Tail : " << TAIL->data << std::endl;
 }
 

@@ -1,10 +1,10 @@
 // A learner's list.cpp whose loops and recursion run on without touching a
 // node: tampil's `while` ends in a semicolon, so its body is a block of its
 // own and the loop spins on the same pointer; cariDLL, which keeps its
-// message in a std::string, counts its steps but never moves on; clear() deletes from the end through a recursion that
-// calls itself with the same node. None of them reads a link or a value, so
-// only the blocks the code runs, and the depth of its stack, can tell that
-// they never end.
+// message in a std::string, counts its steps but never moves on; clear()
+// deletes from the end through a recursion that calls itself with the same
+// node. None of them reads a link or a value, so only the blocks the code
+// runs, and the depth of its stack, can tell that they never end.
 
 #include <iostream>
 #include <string>
@@ -60,7 +60,10 @@ void tampil() {
     }
     std::cout << "Tampilan Antrian " << std::endl;
     Node* bantu = HEAD;
+    // (The learner's semicolon, as written.)
+    // clang-format off
     while (bantu != nullptr);
+    // clang-format on
     {
         std::cout << bantu->data << "  ";
         bantu = bantu->next;
