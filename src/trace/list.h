@@ -70,10 +70,18 @@ void valueWritten(const void* value, std::int32_t written);
 
 // The members below are called at every use of a link or a value, and tell
 // the recorder themselves: where the build has the list's code tell of each
-// function's entry and return (-finstrument-functions), they do not.
-#if defined(__GNUC__) || defined(__clang__)
+// function's entry and return (-finstrument-functions), or, with GCC, of
+// each of its blocks (-fsanitize-coverage, which GCC 12 and newer can leave
+// out of a function), they do not. (Clang leaves them out by a list:
+// not-walked.txt.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__has_attribute)
+#if __has_attribute(no_sanitize_coverage)
+#define ANTRIAN_NOT_INSTRUMENTED __attribute__((no_instrument_function, no_sanitize_coverage))
+#endif
+#endif
+#if !defined(ANTRIAN_NOT_INSTRUMENTED) && (defined(__GNUC__) || defined(__clang__))
 #define ANTRIAN_NOT_INSTRUMENTED __attribute__((no_instrument_function))
-#else
+#elif !defined(ANTRIAN_NOT_INSTRUMENTED)
 #define ANTRIAN_NOT_INSTRUMENTED
 #endif
 

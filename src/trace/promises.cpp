@@ -34,7 +34,10 @@ struct Writes {
     std::vector<const Node*> touched;  // whose links, or the links to them, may have changed
     std::array<bool, 3> pointerWritten{};
     std::array<std::uintptr_t, 3> pointerCode{};
+    std::vector<const Node*> reached;  // found reached from HEAD, once the operation has ended
 };
+// How many of those are kept: a few are asked of.
+constexpr std::size_t kReachedKept = 16;
 Writes writes;
 
 // The promises reported, while each may still be broken: which, and the
@@ -180,6 +183,7 @@ bool surelySound(const std::array<Node*, 3>& pointersAtStart) {
 void startNotingWrites() {
     writes.links.clear();
     writes.touched.clear();
+    writes.reached.clear();
     writes.pointerWritten = {};
     writes.pointerCode = {};
 }
@@ -228,8 +232,17 @@ bool brokenPromise(const std::array<Node*, 3>& pointersAtStart, BrokenPromise& b
 }
 
 bool surelyReached(const Node* node) {
+    // The nodes found reached since the operation's writes began to be
+    // noted: the check of lost nodes and the promises' ask of the same ones.
+    if (std::find(writes.reached.begin(), writes.reached.end(), node) != writes.reached.end()) {
+        return true;
+    }
+    const Node* const start = node;
     for (std::size_t left = aliveCount(); left > 0; --left) {
-        if (node == HEAD) return true;
+        if (node == HEAD) {
+            if (writes.reached.size() < kReachedKept) writes.reached.push_back(start);
+            return true;
+        }
         const Node* const before = prevOf(node);
         if (!isAlive(before) || nextOf(before) != node) return false;
         node = before;

@@ -136,7 +136,9 @@ namespace {
 // sweepLocalNodes has done the recorder's part of theirs.
 
 // Whether the frame of the code at `code` has a table of cleanups and
-// handlers, as the unwinder finds its frames from here.
+// handlers, as the unwinder finds its frames from here. (Windows's unwinder
+// gives a backtrace no frame's table: there, taken to have one, always.)
+#ifndef _WIN32
 struct FrameSought {
     std::uintptr_t code = 0;
     bool hasTable = true;  // if not found: the safe answer
@@ -147,6 +149,16 @@ _Unwind_Reason_Code lookAtFrame(_Unwind_Context* context, void* argument) {
     sought.hasTable = _Unwind_GetLanguageSpecificData(context) != nullptr;
     return _URC_END_OF_STACK;
 }
+bool hasTable(std::uintptr_t code) {
+    FrameSought sought{code};
+    _Unwind_Backtrace(&lookAtFrame, &sought);
+    return sought.hasTable;
+}
+#else
+bool hasTable(std::uintptr_t /*code*/) {
+    return true;
+}
+#endif
 
 // The code that called the block's function, for stopFromBlock.
 std::uintptr_t blockCaller = 0;
@@ -157,9 +169,7 @@ std::uintptr_t blockCaller = 0;
 void stopFromBlock() {
     sweepLocalNodes();
 #if !defined(__clang__) && !defined(__wasm__)
-    FrameSought sought{blockCaller};
-    _Unwind_Backtrace(&lookAtFrame, &sought);
-    if (sought.hasTable) {
+    if (hasTable(blockCaller)) {
 #ifdef __SANITIZE_ADDRESS__
         __asan_handle_no_return();  // the frames left keep no poison of AddressSanitizer's
 #endif
@@ -200,6 +210,7 @@ void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
 void __sanitizer_cov_trace_pc() {
+    if (!trace::watching) return;
     if (!trace::countBlock(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))) return;
     trace::blockCaller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
     trace::stopFromBlock();
