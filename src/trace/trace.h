@@ -224,9 +224,14 @@ class Stop {};
 //     each shown step too);
 //   - a walk that reads more than a few times as many links and values as
 //     there are nodes, which only a walk in a circle or one that never moves
-//     on does, is stopped; so is output far longer than the list, which is
-//     cut with a mark; so is a read of a link never written, and the use of
-//     a null pointer as a node;
+//     on does, is stopped; so is code that runs hundreds of times as many
+//     blocks as there are nodes, or a recursion too deep, where the build
+//     counts them (a loop or a recursion that never ends without touching a
+//     node); so is output far longer than the list, which is cut with a
+//     mark; so is a read of a link never written, and the use of a null
+//     pointer as a node;
+//   - once it has ended, the first promise of list.h that it broke is a
+//     fault (see trace/promises.h);
 //   - nodes deleted are held back from the allocator, so that using one is a
 //     step and a fault, not a crash.
 class Operation {

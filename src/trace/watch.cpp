@@ -113,6 +113,9 @@ constexpr std::size_t kReadsToSpare = 64;
 // itself): V8 gives such a recursion about 7,000 calls of two blocks.
 constexpr std::size_t kBlocksPerNode = 128;
 constexpr std::size_t kBlocksToSpare = 3072;
+// And on output: at most a line of a few numbers a node.
+constexpr std::size_t kOutputPerNode = 64;
+constexpr std::size_t kOutputToSpare = 1024;
 // The stack the list's code may use beyond where the operation started:
 // half of what the system gives the stack, at most 32 MiB; in the page, at
 // most 64 KiB of the module's stack, which the browser's own stack, holding
@@ -157,9 +160,6 @@ std::uintptr_t stackRoom(std::uintptr_t now) {
 std::uintptr_t stackBudget(std::uintptr_t now) {
     return std::min(stackRoom(now) / 2, kStackAtMost);
 }
-// And on output: at most a line of a few numbers a node.
-constexpr std::size_t kOutputPerNode = 64;
-constexpr std::size_t kOutputToSpare = 1024;
 
 // Whether a node may be lost: one of those that may have been (see
 // noteMayBeLost, and HEAD, TAIL and temp as the operation found them, if

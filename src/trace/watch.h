@@ -1,5 +1,6 @@
 // The watch over one operation (trace::Operation): what it bounds (the
-// reads of links and values, the output), the faults it notes, and its stop.
+// reads of links and values, the blocks of code and the stack, the output),
+// the faults it notes, and its stop.
 // The hooks of the traced Node (hooks.cpp) count and report to it; the
 // Operation itself, in watch.cpp, starts and ends the watch and puts what it
 // saw into a Trace.
