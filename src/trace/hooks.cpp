@@ -165,7 +165,7 @@ void valueWritten(const void* value, std::int32_t written) {
     const Node& owner = *static_cast<const Node*>(value);  // a node's value is its first member
     const bool onDeleted = usedAfterDelete(owner);
     // A node made by the operation is being given its value; any other
-    // node's value is never the operations' to change.
+    // node's value is never the operation's to change.
     const bool changed = !onDeleted && !madeByOperation(&owner);
     const std::int32_t before = owner.data.peek();
     if (changed) {
