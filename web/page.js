@@ -482,7 +482,9 @@
         let jawaban = null;
         for (let i = 0; i < barisan.length; ++i) {
             jawaban = jalankan(barisan[i]);
-            if (jawaban instanceof Promise) return sibukSampai(lanjutkan(jawaban, barisan.slice(i + 1)).then(selesai));
+            if (jawaban instanceof Promise) {
+                return sibukSampai(lanjutkan(jawaban, barisan.slice(i + 1)).then(selesai));
+            }
             if (jawaban === null) break;
         }
         return selesai(jawaban);
@@ -499,21 +501,18 @@
         return terakhir;
     }
 
-    // The page, busy until `janji` is kept; the keyboard stays where it was.
+    // The page, busy until `janji` is settled; the keyboard stays where it
+    // was.
     function sibukSampai(janji) {
         sibuk = true;
         hentikan.hidden = false;
         document.documentElement.dataset.sibuk = '';
-        const bebas = () => {
+        return janji.finally(() => {
             sibuk = false;
             const diHentikan = document.activeElement === hentikan;
             hentikan.hidden = true;
             delete document.documentElement.dataset.sibuk;
             if (diHentikan && !perintah.disabled) perintah.focus();
-        };
-        return janji.then((jawaban) => {
-            bebas();
-            return jawaban;
         });
     }
     hentikan.addEventListener('click', () => modul?.hentikan?.());

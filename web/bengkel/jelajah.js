@@ -33,6 +33,7 @@
         let nomor = 0;            // of the last command sent
         const menunggu = new Map();  // id -> {baris, terima, tolak}, in the order sent
         const selesai = [];       // the command lines that ran to their end
+        let rusak = null;         // why a worker made anew could not start
 
         function dariPekerja({data}) {
             const tunggu = menunggu.get(data.id);
@@ -74,7 +75,10 @@
         }
 
         const antarmuka = {
-            jalankan: (baris) => new Promise((terima, tolak) => kirim(baris, {terima, tolak})),
+            jalankan: (baris) => new Promise((terima, tolak) => {
+                if (rusak) tolak(rusak);
+                else kirim(baris, {terima, tolak});
+            }),
             antrian: () => daftar,
             hentikan() {
                 if (menunggu.size === 0) return;
@@ -89,7 +93,11 @@
                 menunggu.clear();
                 // The session again, up to the command ended; the commands
                 // sent from now on follow it.
-                baru().catch(() => {});
+                baru().catch((galat) => {
+                    rusak = galat;
+                    for (const tunggu of menunggu.values()) tunggu.tolak(galat);
+                    menunggu.clear();
+                });
                 for (const baris of selesai) kirim(baris, {ulang: true, terima() {}, tolak() {}});
             },
         };
