@@ -1,15 +1,15 @@
 # Puts the page together: the HTML template with its style sheet and its
-# five scripts (the WebAssembly module's, the module and the list's source
-# made by sumber.mjs, the lines of the code, the drawing's layout and the
-# page's own) written into it, so that the page is one file.
+# scripts (the WebAssembly module's, the module and the list's source made
+# by sumber.mjs, and the page's own from web/: the lines of the code, the
+# drawing's layout, the panels and the page's commands) written into it, so
+# that the page is one file.
 #
 #   cmake -DTEMPLATE=antrian.html -DSTYLE=page.css -DMODULE=antrian_web.js
-#         -DSUMBER=sumber.js -DCODE=code.js -DLAYOUT=layout.js
-#         -DSCRIPT=page.js -DOUTPUT=<page> -P assemble.cmake
+#         -DSUMBER=sumber.js -DWEB=<web/> -DOUTPUT=<page> -P assemble.cmake
 #
 # The template names them as <link rel="stylesheet" href="page.css"> and
 # <script src="antrian_web.js"></script>, <script src="sumber.js"></script>,
-# and so on.
+# <script src="code.js"></script> and so on, in the order they run.
 
 # Replaces `tag` in the variable `html` by `content` wrapped in `element`.
 # A script may not hold "</script", which would end its element early; in
@@ -26,15 +26,17 @@ endfunction()
 
 file(READ "${TEMPLATE}" html)
 file(READ "${STYLE}" style)
-file(READ "${MODULE}" module)
-file(READ "${SUMBER}" sumber)
-file(READ "${CODE}" code)
-file(READ "${LAYOUT}" layout)
-file(READ "${SCRIPT}" script)
 put_inline("<link rel=\"stylesheet\" href=\"page.css\">" style "${style}")
-put_inline("<script src=\"antrian_web.js\"></script>" script "${module}")
-put_inline("<script src=\"sumber.js\"></script>" script "${sumber}")
-put_inline("<script src=\"code.js\"></script>" script "${code}")
-put_inline("<script src=\"layout.js\"></script>" script "${layout}")
-put_inline("<script src=\"page.js\"></script>" script "${script}")
+string(REGEX MATCHALL "<script src=\"[^\"]+\"></script>" scripts "${html}")
+foreach(tag IN LISTS scripts)
+    string(REGEX REPLACE "^<script src=\"([^\"]+)\".*" "\\1" name "${tag}")
+    if(name STREQUAL "antrian_web.js")
+        file(READ "${MODULE}" content)
+    elseif(name STREQUAL "sumber.js")
+        file(READ "${SUMBER}" content)
+    else()
+        file(READ "${WEB}/${name}" content)
+    endif()
+    put_inline("${tag}" script "${content}")
+endforeach()
 file(WRITE "${OUTPUT}" "${html}")

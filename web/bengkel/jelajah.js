@@ -14,7 +14,7 @@
 //                     jalankan(baris), a promise of the module's answer;
 //                     antrian(), the list as the last answer left it; and
 //                     hentikan(), which ends the command running at once.
-// and loads page.js with the two scripts it needs.
+// and loads page.js with the scripts it needs.
 //
 // Hentikan ends the worker, with the command it runs; a new worker runs the
 // commands of the session that ran to their end again, unseen, so that the
@@ -108,13 +108,16 @@
         window.antrianSumber = sumber;
         window.antrianModul = () => Promise.resolve(null);
         window.AntrianModul = () => penjalan(modul, sumber).then((p) => ({penjalan: p}));
-        for (const nama of ['code.js', 'layout.js', 'page.js']) {
+        for (const nama of skripHalaman) {
             const skrip = document.createElement('script');
             skrip.src = nama;
             skrip.async = false;  // in this order
             document.body.append(skrip);
         }
     }
+
+    // The page's own scripts, which susun.mjs names.
+    const skripHalaman = document.currentScript.dataset.skrip.split(' ');
 
     addEventListener('message', ({data, source}) => {
         if (source === parent && data?.modul && !window.antrianSumber) mulai(data);

@@ -116,18 +116,23 @@ for (const [from, to] of [
      '<!-- The workshop\'s explorer (susun.mjs): it loads the scripts beside it, and fetches nothing. -->'],
     ['script-src \'unsafe-inline\' \'wasm-unsafe-eval\'; style-src \'unsafe-inline\'',
      'script-src \'self\' file: \'wasm-unsafe-eval\'; worker-src blob:; style-src \'self\' file:'],
-    ['<script src="sumber.js"></script>\n<script src="antrian_web.js"></script>\n' +
-     '<script src="code.js"></script>\n<script src="layout.js"></script>\n<script src="page.js"></script>',
-     '<script src="penjalan.js"></script>\n<script src="jelajah.js"></script>'],
 ]) {
     if (!explorer.includes(from)) throw new Error(`web/antrian.html: no ${from}`);
     explorer = explorer.replace(from, () => to);
 }
+// Its scripts: in place of the module and its source, the worker's code
+// and jelajah.js, which gives them the learner's; the page's own, beside
+// it, loaded by jelajah.js once the module is there, in their order.
+const pageScripts = [...explorer.matchAll(/<script src="([^"]+)"><\/script>\n/g)].map((m) => m[1])
+    .filter((name) => name !== 'sumber.js' && name !== 'antrian_web.js');
+explorer = explorer.replace(/(<script src="[^"]+"><\/script>\n)+/, () =>
+    '<script src="penjalan.js"></script>\n' +
+    `<script src="jelajah.js" data-skrip="${pageScripts.join(' ')}"></script>\n`);
 writeFileSync(path.join(folder, 'jelajah.html'), explorer);
 let runner = readFileSync(path.join(here, 'penjalan.js'), 'utf8');
 if (!runner.includes('/* web/code.js goes here */')) throw new Error('penjalan.js: no /* web/code.js goes here */');
 runner = runner.replace('/* web/code.js goes here */', () => readFileSync(path.join(web, 'code.js'), 'utf8'));
 writeFileSync(path.join(folder, 'penjalan.js'), `${made}var antrianPenjalan = ${literal(runner)};\n`);
-for (const name of ['page.css', 'code.js', 'layout.js', 'page.js']) {
+for (const name of ['page.css', ...pageScripts]) {
     copyFileSync(path.join(web, name), path.join(folder, name));
 }

@@ -1,0 +1,48 @@
+// The output panel, Keluaran: each command line as it was typed, then what
+// the command printed, its refusal, and what went wrong in the list's code
+// (its faults, the last steps before a stop with the trace off, the stop);
+// the latest 400 entries. `bantuan` opens the help over the page instead.
+'use strict';
+
+const PanelKeluaran = (() => {
+    const MAKS = 400;
+    const keluaran = document.getElementById('keluaran');
+    const bantuan = document.getElementById('bantuan');
+
+    // Adds one entry, of class `kelas` ('baris' a command line,
+    // 'penolakan' a refusal or a fault, or '').
+    function tambah(kelas, teks) {
+        const div = document.createElement('div');
+        if (kelas) div.className = kelas;
+        div.textContent = teks;
+        keluaran.append(div);
+    }
+
+    // The module's answer to `baris`, under the line itself.
+    function tulis(baris, jawaban) {
+        const kata = baris.trim().split(/\s+/)[0];
+        if (kata === 'bantuan' && !jawaban.refusal) {
+            // The help opens over the page, all of it in view, rather than
+            // in the small output panel.
+            tambah('', '(Bantuan dibuka)');
+            if (!bantuan.open) bantuan.showModal();
+        } else if (jawaban.output) {
+            tambah('', jawaban.output.replace(/\n$/, ''));
+        }
+        if (jawaban.refusal) tambah('penolakan', jawaban.refusal);
+        if (jawaban.lastSteps.length > 0) {
+            tambah('', ['langkah terakhir sebelum dihentikan:', ...jawaban.lastSteps].join('\n  '));
+        }
+        for (const galat of jawaban.faults) tambah('penolakan', `! ${galat}`);
+        if (jawaban.stop) tambah('penolakan', `! ${jawaban.stop}`);
+        if (jawaban.ended) tambah('', 'Selesai: semua node dihapus, sesi baru dimulai.');
+        while (keluaran.childElementCount > MAKS) keluaran.firstElementChild.remove();
+    }
+
+    // Scrolls to the latest entry.
+    function keAkhir() {
+        keluaran.scrollTop = keluaran.scrollHeight;
+    }
+
+    return {tambah, tulis, keAkhir, unsur: keluaran};
+})();
