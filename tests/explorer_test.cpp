@@ -50,13 +50,11 @@ TEST(TraceListing, BreaksAStepTooLongForEightyColumnsAfterAComma) {
 // line would pass eighty columns has its line on a line of its own.
 TEST(TraceListing, EndsEachStepWithItsLine) {
     trace::Trace trace;
-    trace.steps = {"HEAD = [1]",
-                   "node baru [1]",
-                   "temp = [1]",
-                   "[1].next = /",
-                   "TAIL = [1]",
-                   "baca [-2147483648#100].next -> [-2147483648#101] (node sudah dihapus)",
-                   "baca [1].next -> /"};
+    trace.steps = {
+        "HEAD = [1]",      "node baru [1]",
+        "temp = [1]",      "[1].next = /",
+        "TAIL = [1]",      "baca [-2147483648#100].next: [-2147483648#101] (node sudah dihapus)",
+        "baca [1].next: /"};
     trace.places = {{0, 0, 24}, {24, 0, 0}, {0, 24, 24}, {41, 0, 0},
                     {0, 41, 0}, {62, 0, 0}, {0, 0, 0}};
 
@@ -66,9 +64,9 @@ TEST(TraceListing, EndsEachStepWithItsLine) {
               "  3. temp = [1]   (antara baris 24 dan 24)\n"
               "  4. [1].next = /   (baris 41)\n"
               "  5. TAIL = [1]   (setelah baris 41)\n"
-              "  6. baca [-2147483648#100].next -> [-2147483648#101] (node sudah dihapus)\n"
+              "  6. baca [-2147483648#100].next: [-2147483648#101] (node sudah dihapus)\n"
               "     (baris 62)\n"
-              "  7. baca [1].next -> /\n");
+              "  7. baca [1].next: /\n");
 }
 
 TEST(TraceListing, NamesEachLostNodeAfterTheSteps) {
@@ -86,7 +84,7 @@ TEST(TraceListing, NamesEachLostNodeAfterTheSteps) {
 // unnumbered, then its faults and why it stopped, broken at spaces.
 TEST(TraceListing, GivesTheLastStepsOfAStopThenItsFaultsAndWhy) {
     trace::Trace trace;
-    trace.steps = {"baca [12].next -> [7]", "baca [7].next -> [40]"};
+    trace.steps = {"baca [12].next: [7]", "baca [7].next: [40]"};
     trace.whole = false;
     trace.faults = {"node [3] dipakai setelah dihapus"};
     trace.stop =
@@ -94,9 +92,9 @@ TEST(TraceListing, GivesTheLastStepsOfAStopThenItsFaultsAndWhy) {
         "101 kali membaca untuk 3 node";
 
     EXPECT_EQ(listed(trace),
-              "  langkah terakhir sebelum dihentikan:\n"
-              "    baca [12].next -> [7]\n"
-              "    baca [7].next -> [40]\n"
+              "  tahap terakhir sebelum dihentikan:\n"
+              "    baca [12].next: [7]\n"
+              "    baca [7].next: [40]\n"
               "  ! node [3] dipakai setelah dihapus\n"
               "  ! insertKANAN(-2147483648) dihentikan: jalannya melewati node yang sama lagi,\n"
               "    101 kali membaca untuk 3 node\n");
@@ -147,11 +145,11 @@ TEST_F(Recorder, RecordsEachReadAndWriteOfEachLink) {
     c->prev = b;
 
     EXPECT_EQ(recorded([&] { a->next = b->next; }).steps,
-              (Steps{"baca [2].next -> [3]", "[1].next = [3]"}));
+              (Steps{"baca [2].next: [3]", "[1].next = [3]"}));
     EXPECT_EQ(recorded([&] { a->next->prev = a; }).steps,
-              (Steps{"baca [1].next -> [3]", "[3].prev = [1]"}));
+              (Steps{"baca [1].next: [3]", "[3].prev = [1]"}));
     EXPECT_EQ(recorded([&] { static_cast<void>(static_cast<Node*>(c->prev)); }).steps,
-              (Steps{"baca [3].prev -> [1]"}));
+              (Steps{"baca [3].prev: [1]"}));
 }
 
 // `new Node` leaves the links unwritten, as C++ leaves them unset: reading one
@@ -166,7 +164,7 @@ TEST_F(Recorder, ShowsALinkNeverWritten) {
         static_cast<void>(static_cast<Node*>(temp->next));
         ADD_FAILURE() << "the read went on";
     });
-    EXPECT_EQ(trace.steps.back(), "baca [7].next -> ? (belum diisi)");
+    EXPECT_EQ(trace.steps.back(), "baca [7].next: ? (belum diisi)");
     EXPECT_EQ(trace.faults, (Steps{"[7].next dibaca sebelum diisi"}));
     EXPECT_EQ(trace.stop, "kode() dihentikan: membaca next yang belum diisi");
 
@@ -192,7 +190,7 @@ TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
     EXPECT_EQ(trace.faults, (Steps{"HEAD masih menunjuk node [1], yang sudah dihapus"}));
 
     trace = recorded([&] { HEAD = HEAD->next; });
-    EXPECT_EQ(trace.steps, (Steps{"baca [1].next -> [2] (node sudah dihapus)", "HEAD = [2]"}));
+    EXPECT_EQ(trace.steps, (Steps{"baca [1].next: [2] (node sudah dihapus)", "HEAD = [2]"}));
     EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus"}));
     EXPECT_EQ(trace::snapshot().chain.front().name, "[2]");
 }
@@ -213,8 +211,8 @@ TEST_F(Recorder, HoldsADeletedNodeWhileALinkPointsAtIt) {
         delete c;
     });
     const trace::Trace trace = recorded([] { temp = HEAD->next->next; });
-    EXPECT_EQ(trace.steps, (Steps{"baca [1].next -> [2]",
-                                  "baca [2].next -> [3] (node sudah dihapus)", "temp = [3]"}));
+    EXPECT_EQ(trace.steps, (Steps{"baca [1].next: [2]", "baca [2].next: [3] (node sudah dihapus)",
+                                  "temp = [3]"}));
     EXPECT_EQ(trace.faults, (Steps{"node [2] dipakai setelah dihapus",
                                    "temp masih menunjuk node [3], yang sudah dihapus"}));
 }
@@ -260,7 +258,7 @@ TEST_F(Recorder, NeverDrawsALocalNodeAsLost) {
     const trace::Trace trace = operation.finish();
     ASSERT_EQ(trace.steps,
               (Steps{"node lokal [0] (bukan dibuat dengan new)", "[0].next = [1]", "temp = [0]",
-                     "baca [0].next -> [1]", "temp = [1]", "baca [1].next -> /", "temp = /",
+                     "baca [0].next: [1]", "temp = [1]", "baca [1].next: /", "temp = /",
                      "node lokal [0] hilang: fungsinya selesai"}));
     for (std::size_t step = 0; step + 1 < trace.steps.size(); ++step) {
         const trace::Snapshot& after = trace.snapshots.at(step).after;
@@ -478,21 +476,37 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
         R"({"chain":[)" + node(1, 40, "2", "null", "0") + "," + node(2, 7, "null", "1", "1") + "]";
     const std::string apart = R"("others":[)" + node(3, 3, "null", "null", "null") + "]";
     const std::string linked = R"("others":[)" + node(3, 3, "1", "null", "null") + "]";
+#ifdef ANTRIAN_WALK_SHOWN
+    // The walk also sees the parameter stored at the function's start.
+    const std::string count = R"("trace":{"count":6,"steps":[)";
+    const std::string first =
+        R"({"number":1,"text":"value = 3","change":{"kind":"number","name":"value"},)";
+    constexpr int shift = 1;
+#else
+    const std::string count = R"("trace":{"count":5,"steps":[)";
+    const std::string first = R"({"number":1,)";
+    constexpr int shift = 0;
+#endif
+    const auto number = [](int n) { return R"({"number":)" + std::to_string(n + shift) + ","; };
     EXPECT_TRUE(HasInOrder(
-        answer, R"("trace":{"count":5,"steps":[)",
+        answer, count,
         {
-            R"({"number":1,"text":"node baru [3]","change":{"kind":"made","node":3},"list":)" +
+            first,
+            number(1) + R"("text":"node baru [3]","change":{"kind":"made","node":3},"list":)" +
                 chain,
             apart + R"(,"othersLeftOut":0,"head":)" + pointer(1, 40) + R"(,"tail":)" +
                 pointer(2, 7) + R"(,"temp":)" + pointer(2, 7),
-            R"({"number":2,"text":"temp = [3]","change":{"kind":"pointers","pointers":["temp"]},)",
+            number(2) + R"("text":"temp = [3]","change":{"kind":"pointers","pointers":["temp"]},)",
             R"("temp":)" + pointer(3, 3),
-            R"({"number":3,"text":"[3].next = [40]","change":{"kind":"written","node":3,"field":"next"},)",
+            number(3) +
+                R"("text":"[3].next = [40]","change":{"kind":"written","node":3,"field":"next"},)",
             linked,
-            R"({"number":4,"text":"[40].prev = [3]","change":{"kind":"written","node":1,"field":"prev"},)",
+            number(4) +
+                R"("text":"[40].prev = [3]","change":{"kind":"written","node":1,"field":"prev"},)",
             node(1, 40, "2", "3", "0"),
-            R"({"number":5,"text":"HEAD = [3]","change":{"kind":"pointers","pointers":["HEAD"]},)"
-            R"("list":{"chain":[)" +
+            number(5) +
+                R"("text":"HEAD = [3]","change":{"kind":"pointers","pointers":["HEAD"]},)"
+                R"("list":{"chain":[)" +
                 node(3, 3, "1", "null", "0") + "," + node(1, 40, "2", "3", "1") + "," +
                 node(2, 7, "null", "1", "2") + R"(],"chainLeftOut":0,"others":[],)",
             R"("lost":[]})",
@@ -521,7 +535,7 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
         {
             R"({"number":1,"text":"node = [1]","change":{"kind":"local","name":"node"},)",
             R"({"number":2,"text":"released = [1]","change":{"kind":"local","name":"released"},)",
-            R"({"number":3,"text":"node = [1].next -> [2]","change":{"kind":"local","name":"node",)"
+            R"({"number":3,"text":"node = [1].next: [2]","change":{"kind":"local","name":"node",)"
             R"("read":{"node":1,"field":"next"}},)",
             R"({"number":4,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
@@ -548,7 +562,7 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
         {
-            R"({"number":1,"text":"baca [1].next -> [2]","change":{"kind":"read","node":1,"field":"next"},)",
+            R"({"number":1,"text":"baca [1].next: [2]","change":{"kind":"read","node":1,"field":"next"},)",
             R"({"number":2,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
@@ -617,7 +631,7 @@ TEST_F(PageRun, NumbersNodesFromTheLastTimeTheListWasEmpty) {
     SKIP_WITH_A_LEARNERS_LIST();
     run({"kanan 5", "hapus", "jejak", "kanan 5"});
     EXPECT_TRUE(HasInOrder(run({"kanan 5"}), R"("steps":[)",
-                           {R"("text":"node baru [5#2]")", R"("text":"baca [5#1].next -> /")"}));
+                           {R"("text":"node baru [5#2]")", R"("text":"baca [5#1].next: /")"}));
 }
 
 TEST_F(PageRun, KeluarDeletesEveryNodeAndStartsAgain) {

@@ -93,10 +93,10 @@ private:
 
 // The JSON of step `number` of `answer`, up to the next one.
 std::string stepOf(const std::string& answer, int number) {
-    const std::string start = R"({"number":)" + std::to_string(number) + ",";
-    const std::size_t at = answer.find(start);
+    const auto start = [](int n) { return R"({"number":)" + std::to_string(n) + R"(,"text":)"; };
+    const std::size_t at = answer.find(start(number));
     if (at == std::string::npos) return "";
-    const std::size_t end = answer.find(R"({"number":)" + std::to_string(number + 1) + ",", at);
+    const std::size_t end = answer.find(start(number + 1), at);
     return answer.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
@@ -112,16 +112,38 @@ TEST_F(PageWalk, DrawsALocalOnlyWhileItsBlockRuns) {
     EXPECT_NE(after.find(R"("locals":[{"name":"node","to":null}])"), std::string::npos) << after;
 }
 
-// cariDLL's last step is the read that finds 7; `ketemu = true` and the
-// report after it come later, and are seen there.
-TEST_F(PageWalk, ShowsWhatTheCodeWroteAfterItsLastStep) {
+// A search's steps: the comparisons of each node's value, and each change
+// of its count and its flag, at their lines; the last, `ketemu = true`,
+// shows in Variabel at the step itself.
+TEST_F(PageWalk, ShowsEachComparisonAndEachCountOfASearch) {
     const std::string answer = run({"kanan 5", "kanan 7", "jejak", "cari 7"});
-    const std::size_t last = answer.rfind(R"({"number":)");
-    ASSERT_NE(last, std::string::npos) << answer;
-    const std::string step = answer.substr(last);
-    EXPECT_NE(step.find(R"({"name":"langkah","value":"1")"), std::string::npos) << step;
-    EXPECT_NE(step.find(R"({"name":"ketemu","value":"true","changed":true})"), std::string::npos)
-        << step;
+    const std::vector<std::pair<const char*, int>> steps = {
+        {"value = 7", 85},
+        {"langkah = 0", 86},
+        {"ketemu = false", 87},
+        {"node = [5]", 93},
+        {"[5].data == 7 ? tidak", 94},
+        {"langkah = 1", 104},
+        {"node = [5].next: [7]", 93},
+        {"[7].data == 7 ? ya", 94},
+        {"ketemu = true", 95},
+    };
+    EXPECT_NE(answer.find(R"("count":9,)"), std::string::npos) << answer;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string step = stepOf(answer, static_cast<int>(i) + 1);
+        EXPECT_NE(step.find(std::string(R"("text":")") + steps[i].first + "\""), std::string::npos)
+            << step;
+        EXPECT_NE(step.find(R"("place":{"at":)" + std::to_string(steps[i].second) + ","),
+                  std::string::npos)
+            << step;
+    }
+    const std::string last = stepOf(answer, 9);
+    EXPECT_NE(last.find(R"("change":{"kind":"number","name":"ketemu"})"), std::string::npos)
+        << last;
+    EXPECT_NE(last.find(R"({"name":"ketemu","value":"true","changed":true})"), std::string::npos)
+        << last;
+    EXPECT_NE(stepOf(answer, 5).find(R"("change":{"kind":"compare","node":1})"), std::string::npos)
+        << answer;
 }
 
 }  // namespace

@@ -271,7 +271,8 @@ const tataLetak = (() => {
                 const diCelah = (nomor) => nomor !== undefined && nomor !== null && !digambar(nomor);
                 hasil.celah = {
                     x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah,
-                    dibaca: (berubah.kind === 'read' && diCelah(berubah.node)) || diCelah(berubah.read?.node),
+                    dibaca: (['read', 'compare'].includes(berubah.kind) && diCelah(berubah.node)) ||
+                        diCelah(berubah.read?.node),
                     berubah: ['written', 'made', 'deleted', 'value'].includes(berubah.kind) &&
                         diCelah(berubah.node),
                 };
@@ -289,6 +290,7 @@ const tataLetak = (() => {
                 dihapus: n.deleted, hilang: n.lost,
                 x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: nomor ? `#${nomor[1]}` : '',
                 berubah: ['made', 'deleted', 'value'].includes(berubah.kind) && berubah.node === n.number,
+                dibaca: berubah.kind === 'compare' && berubah.node === n.number,
             });
         }
 

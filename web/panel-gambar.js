@@ -80,7 +80,7 @@ const PanelGambar = (() => {
             const g = unsur('g', {
                 class: 'node', 'data-value': k.nilai, 'data-name': k.nama,
                 'data-step': k.langkah ?? undefined, 'data-deleted': k.dihapus,
-                'data-lost': k.hilang, 'data-changed': k.berubah,
+                'data-lost': k.hilang, 'data-changed': k.berubah, 'data-read': k.dibaca,
             }, svg);
             unsur('rect', {x: k.x, y: k.y, width: k.w, height: k.h}, g);
             unsur('text', {x: k.x + k.w / 2, y: k.y + 37, 'text-anchor': 'middle'}, g, String(k.nilai));

@@ -45,7 +45,7 @@ const PanelJejak = (() => {
         li.dataset.line = Kode.dataBaris(langkah.letak);
         if (li.dataset.line) li.dataset.baris = Kode.teksBaris(langkah.letak);
         if (langkah.number !== sebelumnya + 1) {
-            li.dataset.celah = `… ${langkah.number - sebelumnya - 1} langkah tidak ditampilkan …`;
+            li.dataset.celah = `… ${langkah.number - sebelumnya - 1} tahap tidak ditampilkan …`;
         }
         return li;
     }
@@ -83,7 +83,7 @@ const PanelJejak = (() => {
         }
         const langkah = jejak.steps[langkahIni];
         posisi.textContent = langkah
-            ? `Langkah ${langkah.number} dari ${jejak.count}: ${langkah.text}`
+            ? `Tahap ${langkah.number} dari ${jejak.count}: ${langkah.text}`
             : 'Operasi ini tanpa langkah.';
         PanelKode.tandai(langkah ? langkah.letak : Kode.letak(null));
         tulisVariabel(langkah?.variables ?? []);

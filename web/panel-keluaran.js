@@ -31,7 +31,7 @@ const PanelKeluaran = (() => {
         }
         if (jawaban.refusal) tambah('penolakan', jawaban.refusal);
         if (jawaban.lastSteps.length > 0) {
-            tambah('', ['langkah terakhir sebelum dihentikan:', ...jawaban.lastSteps].join('\n  '));
+            tambah('', ['tahap terakhir sebelum dihentikan:', ...jawaban.lastSteps].join('\n  '));
         }
         for (const galat of jawaban.faults) tambah('penolakan', `! ${galat}`);
         if (jawaban.stop) tambah('penolakan', `! ${jawaban.stop}`);

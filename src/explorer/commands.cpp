@@ -259,7 +259,7 @@ std::string lineTooLong() {
 
 void printTrace(std::ostream& out, const trace::Trace& trace) {
     const std::size_t count = trace.steps.size();
-    if (!trace.whole && count > 0) out << "  langkah terakhir sebelum dihentikan:\n";
+    if (!trace.whole && count > 0) out << "  tahap terakhir sebelum dihentikan:\n";
     for (std::size_t i = 0; i < count; ++i) {
         const std::string where = i < trace.places.size() ? lineText(trace.places[i]) : "";
         if (!trace.whole) {
@@ -268,7 +268,7 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
         }
         if (!trace::isShown(i, count)) {
             out << "  ... " << count - 2 * trace::kStepsShownAtEachEnd
-                << " langkah tidak ditampilkan ...\n";
+                << " tahap tidak ditampilkan ...\n";
             i = count - trace::kStepsShownAtEachEnd;
         }
         printStep(out, i + 1, trace.steps[i], where);

@@ -197,6 +197,10 @@ std::string change(const trace::StepSnapshot& step) {
                    field(step) + "}";
         case trace::Change::kValue:
             return R"({"kind":"value","node":)" + std::to_string(step.node) + "}";
+        case trace::Change::kCompare:
+            return R"({"kind":"compare","node":)" + std::to_string(step.node) + "}";
+        case trace::Change::kNumber:
+            return R"({"kind":"number","name":)" + quoted(step.local) + "}";
         case trace::Change::kRead:
             return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
                    field(step) + "}";

@@ -156,6 +156,9 @@ void valueRead(const void* value) {
     if (isNull(value)) stopWith("membaca data lewat pointer null");
     checkIsNode(value, "membaca", "data");
     countRead();
+    // A node's value is its first member.
+    const Node* const owner = static_cast<const Node*>(value);
+    if (recording) noteValueRead(owner, owner->data.peek());
 }
 
 void valueWritten(const void* value, std::int32_t written) {

@@ -495,6 +495,14 @@ struct Model {
                 nodeValues[event.node.number] = event.value;
                 step.change = Change::kValue;
                 break;
+            case Event::Kind::kCompare:
+                step.change = Change::kCompare;
+                break;
+            case Event::Kind::kNumber:
+                step.change = Change::kNumber;
+                step.node = 0;
+                step.local = event.local->name;
+                break;
             case Event::Kind::kPointers:
                 for (std::size_t p = 0; p < pointers.size(); ++p) {
                     if (!event.changed[p]) continue;

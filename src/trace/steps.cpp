@@ -23,6 +23,14 @@ std::vector<ValueWritten> valuesRecorded;   // and the writes of the other local
 std::array<const Node*, 3> pointersSeen{};  // HEAD, TAIL, temp at the last step
 Store noted;                                // the store noted, while storeNoted
 
+// The value of a node read last, which a comparison right after is of.
+struct ValueRead {
+    const Node* node = nullptr;  // none
+    std::int32_t value = 0;
+    std::uint32_t place = 0;
+};
+ValueRead lastRead;
+
 PlaceFinder placeFinder = nullptr;
 CodePlace codePlace = nullptr;
 PlaceFinder recursionFinder = nullptr;
@@ -59,6 +67,7 @@ void startRecording() {
     recording = true;
     recorded.clear();
     valuesRecorded.clear();
+    lastRead = {};
     pointersSeen = pointersNow();
     storeNoted = false;
     codeFrame = 0;
@@ -94,7 +103,15 @@ void settleValue() {
     } else {
         value = std::to_string(bits);
     }
-    valuesRecorded.push_back({recorded.size(), noted.local, noted.frame, std::move(value)});
+    // A step of its own, its value shown in Variabel from it on.
+    notePointers();
+    valuesRecorded.push_back({recorded.size(), noted.local, noted.frame, value});
+    Event event{Event::Kind::kNumber, {}, {}, {}, {}, {}};
+    event.local = noted.local;
+    event.frame = noted.frame;
+    event.place = noted.place;
+    event.number = std::move(value);
+    recorded.push_back(std::move(event));
 }
 
 }  // namespace
@@ -168,8 +185,33 @@ void notePointers() {
     recorded.push_back(event);
 }
 
+void noteValueRead(const Node* node, std::int32_t value) {
+    settleStore();
+    lastRead = {node, value, placeHere()};
+}
+
+void noteComparison(std::uint32_t a, std::uint32_t b) {
+    if (lastRead.node == nullptr) return;
+    const ValueRead read = lastRead;
+    lastRead = {};
+    const auto mine = static_cast<std::uint32_t>(read.value);
+    if (a != mine && b != mine) return;
+    const std::int64_t other = static_cast<std::int32_t>(a == mine ? b : a);
+    Event event{Event::Kind::kCompare, idOf(read.node), {}, {}, {}, {}};
+    event.value = read.value;
+    event.compared = other;
+    event.equal = other == mine;
+    event.place = read.place;
+    note(event);
+}
+
+void forgetValueRead() {
+    lastRead = {};
+}
+
 void note(Event event) {
     settleStore();
+    lastRead = {};
     notePointers();
     if (event.place == 0) event.place = placeHere();
     if (event.frame == 0) event.frame = codeFrame;
@@ -276,9 +318,10 @@ std::string localName(const Variable& local) {
 std::string describe(const Event& event, const Names& name) {
     const std::string node = event.viaNull ? std::string("/") : name(event.node);
     const std::string link = node + "." + fieldName(event.field);
-    // What a pointer or local is set to: "[5]", or "[31].next -> [5]".
+    // What a pointer or local is set to: "[5]", or "[31].next: [5]" (the
+    // link read, and what it held).
     const auto written = [&](const NodeId& target) {
-        return event.fromLink ? link + " -> " + name(target) : name(target);
+        return event.fromLink ? link + ": " + name(target) : name(target);
     };
     const char* const afterDelete = event.onDeleted ? kOnDeleted : "";
     switch (event.kind) {
@@ -293,13 +336,18 @@ std::string describe(const Event& event, const Names& name) {
             return link + " = " + name(event.target) + afterDelete;
         case Event::Kind::kRead:
             if (event.viaNull) return "baca " + link + " (lewat pointer null)";
-            if (event.unwritten) return "baca " + link + " -> ? (belum diisi)" + afterDelete;
-            return "baca " + link + " -> " + name(event.target) + afterDelete;
+            if (event.unwritten) return "baca " + link + ": ? (belum diisi)" + afterDelete;
+            return "baca " + link + ": " + name(event.target) + afterDelete;
         case Event::Kind::kLocal:
             return localName(*event.local) + " = " + written(event.target);
         case Event::Kind::kValue:
             return (event.changesData ? name(event.node.number, event.before) : node) +
                    ".data = " + std::to_string(event.value) + afterDelete;
+        case Event::Kind::kCompare:
+            return node + ".data == " + std::to_string(event.compared) +
+                   (event.equal ? " ? ya" : " ? tidak") + afterDelete;
+        case Event::Kind::kNumber:
+            return event.local->name + " = " + event.number;
         case Event::Kind::kPointers:
             break;
     }

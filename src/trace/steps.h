@@ -22,7 +22,17 @@ namespace trace {
 
 // One step, as recorded.
 struct Event {
-    enum class Kind { kMade, kDeleted, kWritten, kRead, kPointers, kLocal, kValue };
+    enum class Kind {
+        kMade,
+        kDeleted,
+        kWritten,
+        kRead,
+        kPointers,
+        kLocal,
+        kValue,
+        kCompare,
+        kNumber
+    };
     Kind kind;
     NodeId node;    // the node made, deleted, or whose link is written or read, or value written
     Field field{};  // kWritten, kRead: which link
@@ -39,6 +49,14 @@ struct Event {
     std::int32_t value = 0;
     std::int32_t before = 0;
     bool changesData = false;
+    // kCompare: the node's value just read (`value`) compared with
+    // `compared`, and whether the two are equal.
+    std::int64_t compared = 0;
+    bool equal = false;
+    // kNumber: a local of the list's code that holds no node (a count, a
+    // flag: `local`) written, and its value as the step says it ("2",
+    // "true").
+    std::string number{};
     // kPointers (one pointer) and kLocal: the value written was just read
     // from the link `field` of `node`, on the same line (`last = last->next`).
     bool fromLink = false;
@@ -49,7 +67,7 @@ struct Event {
     // returned: the place of its end, which the change comes before (given
     // only to a change with no step before or after it).
     std::uint32_t placeBefore = 0;
-    const Variable* local = nullptr;  // kLocal: the local pointer written
+    const Variable* local = nullptr;  // kLocal, kNumber: the local written
     // The frame of the list's function that was running (kLocal: the
     // local's), where the build sees it (see codeFrame), or 0.
     std::uintptr_t frame = 0;
@@ -101,6 +119,17 @@ void note(Event event);
 // one step: the code between two steps may change several of them, in an
 // order that cannot be seen.
 void notePointers();
+
+// A read of the value `value` of `node` by the list's code, which it may
+// compare next: while recording, a comparison of it (noteComparison) right
+// after, before any other step or instrumented point, is a step.
+void noteValueRead(const Node* node, std::int32_t value);
+// A comparison of two values of 4 bytes that the list's code makes, where
+// the build tells of it (walk.cpp): the step of comparing the value just
+// read, if one of them is that value.
+void noteComparison(std::uint32_t a, std::uint32_t b);
+// A store of the list's code: a value read before it was not compared.
+void forgetValueRead();
 
 // Notes that `store` is about to be made, having recorded any earlier one;
 // it is recorded as a step, with the value written, at the next step, at

@@ -109,13 +109,24 @@ struct Snapshot {
 };
 
 // What one step did.
-enum class Change { kMade, kDeleted, kWritten, kRead, kPointers, kLocal, kValue };
+enum class Change {
+    kMade,
+    kDeleted,
+    kWritten,
+    kRead,
+    kPointers,
+    kLocal,
+    kValue,
+    kCompare,
+    kNumber
+};
 
 // The list after one shown step, and what that step did: to `node` for a
-// node made or deleted, its value written, or a link written or read
-// (`field`); to the
+// node made or deleted, its value written or compared, or a link written or
+// read (`field`); to the
 // pointers marked in `pointersChanged` (HEAD, TAIL, temp); to the local
-// pointer `local` of the list's code.
+// `local` of the list's code (a pointer, or one of the other locals, which
+// `variables` holds).
 struct StepSnapshot {
     std::size_t index = 0;  // of the step, from 0
     Snapshot after;
@@ -178,12 +189,15 @@ void findRecursionsWith(PlaceFinder finder);
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
-    // "[22].prev = [12]", "baca [7].next -> [40]", "[3].data = 40" (a node
+    // "[22].prev = [12]", "baca [7].next: [40]", "[3].data = 40" (a node
     // that was in the list before the operation is named by its value
-    // before the write), and the changes of the
+    // before the write), "[31].data == 12 ? tidak" (a comparison of a
+    // node's value, where the build sees it), "langkah = 2" (a count or a
+    // flag of the list's code, where the build sees it), and the changes of
+    // the
     // three pointers seen together, "HEAD = [22], TAIL = [22], temp = [22]".
     // A step on a node already deleted ends in " (node sudah dihapus)"; a
-    // read of a link never written reads "baca [7].next -> ? (belum diisi)".
+    // read of a link never written reads "baca [7].next: ? (belum diisi)".
     // Without a recording, only the last steps before a stop (see `stop`).
     std::vector<std::string> steps;
     // Where each of `steps` was taken.

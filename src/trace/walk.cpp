@@ -95,6 +95,8 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
 [[gnu::noinline]] void storing(const void* address, std::size_t size, std::uintptr_t code,
                                std::uintptr_t frame) {
     passing(code, frame);
+    // A value read and then stored is not compared (`int d = node->data;`).
+    if (recording) forgetValueRead();
     const std::array<const void*, 3> globals = {&HEAD, &TAIL, &temp};
     for (std::size_t p = 0; p < globals.size() && size == sizeof(Node*); ++p) {
         if (address != globals[p]) continue;
@@ -217,6 +219,32 @@ void __sanitizer_cov_trace_pc() {
 }
 
 #endif
+
+// Each comparison the list's code makes (trace-cmp), of operands of 1 to 8
+// bytes, one of them a constant (const_cmp) or not. One of 4 bytes, as a
+// node's value is, is the step of comparing the value just read, while
+// recording (steps.h: noteComparison); the others (of pointers, of a
+// switch, of floating point) tell nothing.
+// NOLINTBEGIN(bugprone-reserved-identifier): the compiler's names
+void __sanitizer_cov_trace_cmp4(std::uint32_t a, std::uint32_t b) {
+    if (trace::recording) trace::noteComparison(a, b);
+}
+void __sanitizer_cov_trace_const_cmp4(std::uint32_t a, std::uint32_t b) {
+    if (trace::recording) trace::noteComparison(a, b);
+}
+#define ANTRIAN_NOT_A_VALUE(size, type)                             \
+    void __sanitizer_cov_trace_cmp##size(type /*a*/, type /*b*/) {} \
+    void __sanitizer_cov_trace_const_cmp##size(type /*a*/, type /*b*/) {}
+ANTRIAN_NOT_A_VALUE(1, std::uint8_t)
+ANTRIAN_NOT_A_VALUE(2, std::uint16_t)
+ANTRIAN_NOT_A_VALUE(8, std::uint64_t)
+#undef ANTRIAN_NOT_A_VALUE
+void __sanitizer_cov_trace_switch(std::uint64_t /*value*/, std::uint64_t* /*cases*/) {}
+#if !defined(__clang__)
+void __sanitizer_cov_trace_cmpf(float /*a*/, float /*b*/) {}
+void __sanitizer_cov_trace_cmpd(double /*a*/, double /*b*/) {}
+#endif
+// NOLINTEND(bugprone-reserved-identifier)
 
 #ifdef ANTRIAN_WALK
 

@@ -118,8 +118,8 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         const steps = await frame.locator('#jejak li').evaluateAll((all) =>
             all.map((li) => [li.textContent, li.dataset.line]));
         assert.deepEqual(steps, [
-            ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
-            ['baca [40].next -> /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
+            ['value = 12', '23'], ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
+            ['baca [40].next: /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
             ['TAIL = [12]', '42'],
         ]);
         await run(frame, 'tampil');
@@ -134,7 +134,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         const frame = await explorer();
         await run(frame, 'kanan 40', 'kanan 12', 'cari 5');
         assert.equal(await lastOutput(frame), '! cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, ' +
-                     `112 kali membaca untuk 2 node   (baris ${lineOf(learner, 'bantu->data != value')})`);
+                     `100 kali membaca untuk 2 node   (baris ${lineOf(learner, 'bantu->data != value')})`);
         await write(listCpp);
     });
 

@@ -58,7 +58,12 @@ export class ListModel {
             const number = this.numberOf(m[1]);
             this.nodes.get(number).deleted = true;
             this.changed = {node: number};
-        } else if ((m = /^baca (\S+)\.(next|prev) -> (\S+)$/.exec(text))) {
+        } else if ((m = /^(\S+)\.data == (-?\d+) \? (ya|tidak)$/.exec(text))) {
+            this.changed = {compared: this.numberOf(m[1])};
+        } else if ((m = /^(\w+) = (-?\d+|true|false)$/.exec(text))) {
+            // A count or a flag of the list's code, shown in Variabel.
+            this.changed = {variable: m[1]};
+        } else if ((m = /^baca (\S+)\.(next|prev): (\S+)$/.exec(text))) {
             this.changed = {read: [this.numberOf(m[1]), m[2]]};
         } else if ((m = /^(\S+)\.(next|prev) = (\S+)$/.exec(text))) {
             const number = this.numberOf(m[1]);
@@ -66,11 +71,11 @@ export class ListModel {
             this.changed = {link: [number, m[2]]};
         } else {
             // "HEAD = [40], TAIL = [40]", "last = [7]", "temp (lokal) = /", or
-            // a pointer set to a link it reads: "last = [7].next -> [40]".
+            // a pointer set to a link it reads: "last = [7].next: [40]".
             const moved = [];
             let read;
             for (const part of text.split(', ')) {
-                m = /^(\w+(?: \(lokal\))?) = (\S+?)(?:\.(next|prev) -> (\S+))?$/.exec(part);
+                m = /^(\w+(?: \(lokal\))?) = (\S+?)(?:\.(next|prev): (\S+))?$/.exec(part);
                 if (!m) throw new Error(`not a step: ${text}`);
                 const to = this.numberOf(m[4] ?? m[2]);
                 if (m[3]) read = [this.numberOf(m[2]), m[3]];
@@ -116,7 +121,7 @@ export class ListModel {
     // drawn by name (those alive, and those deleted that something still
     // points at; of a chain of more than 12 only its first and last 6), each
     // link of a node alive, and each pointer; and what the last step changed
-    // and read.
+    // and read (a link, or a node's value compared).
     expected() {
         const name = this.names();
         const nameOf = (number) => number === null ? 'null' : name.get(number);
@@ -147,6 +152,7 @@ export class ListModel {
             name: nameOf(number),
             deleted: this.nodes.get(number).deleted,
             changed: changed.node === number,
+            read: changed.compared === number,
         }));
         const links = [];
         for (const number of drawn) {
@@ -178,6 +184,7 @@ export async function drawnState(page) {
     const state = await page.$eval('#gambar', (svg) => ({
         nodes: [...svg.querySelectorAll('[data-name]')].map((g) => ({
             name: g.dataset.name, deleted: 'deleted' in g.dataset, changed: 'changed' in g.dataset,
+            read: 'read' in g.dataset,
         })),
         links: [...svg.querySelectorAll('[data-link]')].map((g) => ({
             from: g.dataset.from, link: g.dataset.link, to: g.dataset.to,

@@ -125,8 +125,8 @@ test('src/list.cpp runs traced: its variables, the steps of an append at their l
     // Each step at its own line, the list's own pointer `last` among them.
     const append = jalankan('kanan 12');
     assert.deepEqual(append.trace.steps.map((s) => [s.text, Kode.dataBaris(s.letak)]), [
-        ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
-        ['baca [40].next -> /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
+        ['value = 12', '23'], ['node baru [12]', '24'], ['temp = [12]', '24'], ['last = [40]', '35'],
+        ['baca [40].next: /', '36'], ['[12].prev = [40]', '40'], ['[40].next = [12]', '41'],
         ['TAIL = [12]', '42'],
     ]);
     const last = append.trace.steps.at(-1).list;
@@ -141,7 +141,7 @@ test('src/list.cpp runs traced: its variables, the steps of an append at their l
 test('a list that never moves on is stopped at its line, again and again, and the module goes on', async () => {
     const {jalankan} = await explorerOf(read('tests/learner/list_never_moves_on.cpp'));
     for (const line of ['kanan 40', 'kanan 12']) jalankan(line);
-    const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 112 kali membaca untuk 2 node' +
+    const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 100 kali membaca untuk 2 node' +
                  '   (baris 74)';
     for (let i = 0; i < 3; ++i) assert.equal(jalankan('cari 5').stop, stop);
     assert.equal(jalankan('kanan 3').refusal, '');
@@ -163,7 +163,7 @@ test('each learner\'s list runs as the console runs it', async (t) => {
         const file = `list${name.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`)}.cpp`;
         await t.test(name, async () => {
             const printed = fold(readFileSync(path.join(learner, `${name}.walk.out`), 'utf8'));
-            const leftOut = [...printed.matchAll(/\.\.\. (\d+) langkah tidak ditampilkan \.\.\. (\d+)\./g)]
+            const leftOut = [...printed.matchAll(/\.\.\. (\d+) tahap tidak ditampilkan \.\.\. (\d+)\./g)]
                 .map(([, count, next]) => [Number(next) - Number(count), Number(next)]);
             const shown = (number) => !leftOut.some(([from, to]) => number >= from && number < to);
             const {jalankan} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));

@@ -117,8 +117,8 @@ test('steps back and forth through a trace, drawing the list after each step', a
     const page = await open();
     await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
     assert.deepEqual(await traceSteps(page), [
-        'node baru [22]', 'temp = [22]', 'last = [7]', 'baca [7].next -> [40]', 'last = [7].next -> [40]',
-        'baca [40].next -> [12]', 'last = [40].next -> [12]', 'baca [12].next -> /',
+        'value = 22', 'node baru [22]', 'temp = [22]', 'last = [7]', 'baca [7].next: [40]', 'last = [7].next: [40]',
+        'baca [40].next: [12]', 'last = [40].next: [12]', 'baca [12].next: /',
         '[22].prev = [12]', '[12].next = [22]', 'TAIL = [22]']);
     assert.equal(await currentStep(page), 'TAIL = [22]');
     assert.equal(await page.getByRole('button', {name: 'Maju'}).isDisabled(), true);
@@ -142,10 +142,14 @@ test('steps back and forth through a trace, drawing the list after each step', a
     await page.keyboard.press('ArrowRight');
     assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '22', temp: '22'});
 
-    // Back to the first step: the node is made, and nothing else has changed.
-    for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowLeft');
-    assert.equal(await currentStep(page), 'node baru [22]');
+    // Back to the second step: the node is made, and nothing else has
+    // changed; the first is the parameter's value given.
+    for (let i = 0; i < 13; ++i) await page.keyboard.press('ArrowLeft');
+    assert.equal(await currentStep(page), 'value = 22');
     assert.equal(await back.isDisabled(), true);
+    assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2]]);
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await currentStep(page), 'node baru [22]');
     assert.deepEqual(await nodes(page), [[7, 0], [40, 1], [12, 2], [22, null]]);
     assert.deepEqual(await pointers(page), {HEAD: '7', TAIL: '12', temp: '12'});
 
@@ -317,7 +321,7 @@ for (const [width, height, zoom] of [[1366, 768, 1], [1024, 768, 1], [911, 512, 
         for (let i = 1; i <= 11; ++i) await run(page, `kanan ${i * 11}`);
         await run(page, 'jejak', 'kanan 999');
         const count = (await traceSteps(page)).length;
-        assert.equal(count, 27);
+        assert.equal(count, 28);
         const inView = (selector) => page.$eval(selector, (e) => {
             const r = e.getBoundingClientRect();
             return r.width > 0 && r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
@@ -451,13 +455,13 @@ test('lists a trace of more than 40 steps as the console does: the first 20, the
     const steps = await traceSteps(page);
     assert.equal(steps.length, 40);
     assert.deepEqual([steps[0], steps[19], steps[20], steps[39]],
-        ['node baru [0]', 'baca [17].next -> [16]', 'baca [9].next -> [8]', 'TAIL = [0]']);
+        ['value = 0', 'last = [18].next: [17]', 'baca [9].next: [8]', 'TAIL = [0]']);
     assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('data-celah'),
-        '… 15 langkah tidak ditampilkan …');
-    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('value'), '36');
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 55 dari 55: TAIL = [0]');
+        '… 16 tahap tidak ditampilkan …');
+    assert.equal(await page.locator('#jejak li >> nth=20').getAttribute('value'), '37');
+    assert.match(await page.locator('#posisi').textContent(), /^Tahap 56 dari 56: TAIL = \[0\]/);
     await page.locator('#jejak li >> nth=19').click();
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 20 dari 55: baca [17].next -> [16]');
+    assert.match(await page.locator('#posisi').textContent(), /^Tahap 20 dari 56: last = \[18\]\.next: \[17\]/);
 });
 
 // What the module answers, as JSON: a trace of more than 40 steps counts
@@ -470,12 +474,12 @@ test('answers a long trace with its count and the 40 steps shown, and a blank or
     const answers = await page.evaluate(() => ['kanan 0', '', '   ', 'kanan', 'kanan ' + '1'.repeat(300)]
         .map((line) => JSON.parse(JSON.stringify(window.antrian.jalankan(line)))));
     const trace = answers[0].trace;
-    assert.equal(trace.count, 55);
+    assert.equal(trace.count, 56);
     const numbers = trace.steps.map((step) => step.number);
-    assert.deepEqual(numbers, [...Array.from({length: 20}, (_, i) => i + 1), ...Array.from({length: 20}, (_, i) => i + 36)]);
-    // Step 36 reads on from [9]: its own list, with the new node not linked in yet.
-    const at36 = trace.steps[20];
-    assert.deepEqual([at36.change.kind, at36.list.tail.name, at36.list.temp.name], ['read', '[1]', '[0]']);
+    assert.deepEqual(numbers, [...Array.from({length: 20}, (_, i) => i + 1), ...Array.from({length: 20}, (_, i) => i + 37)]);
+    // Step 37 reads on from [9]: its own list, with the new node not linked in yet.
+    const at37 = trace.steps[20];
+    assert.deepEqual([at37.change.kind, at37.list.tail.name, at37.list.temp.name], ['read', '[1]', '[0]']);
     assert.equal(trace.steps.at(-1).list.tail.name, '[0]');
     for (const [i, line] of ['', '   ', 'kanan', 'kanan 111…'].entries()) {
         assert.equal(answers[i + 1].trace, null, JSON.stringify(line));
@@ -516,9 +520,11 @@ test('draws a new node where it will go from its first step, at one size, and si
     assert.equal(new Set(tops).size, 1, `six nodes in one row: ${tops}`);
     await run(page, 'hapus', 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
     const sizes = new Set();
-    for (const key of ['Home', 'ArrowRight', 'ArrowRight', 'End']) {
+    // (At the first step, the parameter's value, 22 is not made yet.)
+    for (const key of ['Home', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'End']) {
         await page.getByRole('button', {name: 'Mundur'}).focus().catch(() => {});
         await page.keyboard.press(key);
+        if (key === 'Home') continue;
         const [made, last] = [await boxOf(22), await boxOf(12)];
         assert.ok(made.x > last.x + last.width / 2, `${key}: 22 stands after 12`);
         sizes.add(Math.round((await boxOf(7)).width));
@@ -739,7 +745,7 @@ test('announces each step moved to, and says in words what it changed', async ()
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
     assert.equal(await page.locator('#posisi').getAttribute('aria-live'), 'polite');
-    assert.equal(await page.locator('#posisi').textContent(), 'Langkah 9 dari 11: [22].prev = [12]');
+    assert.match(await page.locator('#posisi').textContent(), /^Tahap 10 dari 12: \[22\]\.prev = \[12\]/);
     const label = await page.getByRole('img').getAttribute('aria-label');
     assert.match(label, /^\[22\]\.prev ditulis: menunjuk \[12\]\. Dari HEAD: \[7\], \[40\], \[12\]\./);
     assert.match(label, /Sedang ditautkan: \[22\]\./);
@@ -768,35 +774,42 @@ const threeNodes = ['kanan 7', 'kanan 40', 'kanan 12'];
 // the list's own pointers too, and each change of a pointer at its line.
 test('ties each step to the line of src/list.cpp that took it', async () => {
     const page = await open({width: 1366, height: 768});
-    const walk = (from, to) => [`last = [${from}].next -> [${to}] @37`];
+    const walk = (from, to) => [`last = [${from}].next: [${to}] @37`];
+    // cariDLL's own steps on one node: its comparison, then its count.
+    const compare = (node, value, found) => found
+        ? [`[${node}].data == ${value} ? ya @94`, 'ketemu = true @95']
+        : [`[${node}].data == ${value} ? tidak @94`];
+    const start = (value) => [`value = ${value} @85`, 'langkah = 0 @86', 'ketemu = false @87'];
     const cases = [
-        [[], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'HEAD = [5] @26', 'TAIL = [5] @27']],
-        [['kanan 7'], 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
-            'baca [7].next -> / @36', '[5].prev = [7] @40', '[7].next = [5] @41', 'TAIL = [5] @42']],
-        [threeNodes, 'kanan 5', ['node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
-            'baca [7].next -> [40] @36', ...walk(7, 40), 'baca [40].next -> [12] @36', ...walk(40, 12),
-            'baca [12].next -> / @36', '[5].prev = [12] @40', '[12].next = [5] @41', 'TAIL = [5] @42']],
-        [[], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', 'HEAD = [5] @48', 'TAIL = [5] @49']],
-        [['kanan 7'], 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
+        [[], 'kanan 5', ['value = 5 @23', 'node baru [5] @24', 'temp = [5] @24', 'HEAD = [5] @26', 'TAIL = [5] @27']],
+        [['kanan 7'], 'kanan 5', ['value = 5 @23', 'node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
+            'baca [7].next: / @36', '[5].prev = [7] @40', '[7].next = [5] @41', 'TAIL = [5] @42']],
+        [threeNodes, 'kanan 5', ['value = 5 @23', 'node baru [5] @24', 'temp = [5] @24', 'last = [7] @35',
+            'baca [7].next: [40] @36', ...walk(7, 40), 'baca [40].next: [12] @36', ...walk(40, 12),
+            'baca [12].next: / @36', '[5].prev = [12] @40', '[12].next = [5] @41', 'TAIL = [5] @42']],
+        [[], 'kiri 5', ['value = 5 @45', 'node baru [5] @46', 'temp = [5] @46', 'HEAD = [5] @48', 'TAIL = [5] @49']],
+        [['kanan 7'], 'kiri 5', ['value = 5 @45', 'node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
             '[7].prev = [5] @54', 'HEAD = [5] @55']],
-        [threeNodes, 'kiri 5', ['node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
+        [threeNodes, 'kiri 5', ['value = 5 @45', 'node baru [5] @46', 'temp = [5] @46', '[5].next = [7] @53',
             '[7].prev = [5] @54', 'HEAD = [5] @55']],
         [[], 'hapus', ['node = / @59', 'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
-        [['kanan 7'], 'hapus', ['node = [7] @59', 'released = [7] @61', 'node = [7].next -> / @62',
+        [['kanan 7'], 'hapus', ['node = [7] @59', 'released = [7] @61', 'node = [7].next: / @62',
             'hapus node [7] @63', 'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
         [threeNodes, 'hapus', ['node = [7] @59',
-            'released = [7] @61', 'node = [7].next -> [40] @62', 'hapus node [7] @63',
-            'released = [40] @61', 'node = [40].next -> [12] @62', 'hapus node [40] @63',
-            'released = [12] @61', 'node = [12].next -> / @62', 'hapus node [12] @63',
+            'released = [7] @61', 'node = [7].next: [40] @62', 'hapus node [7] @63',
+            'released = [40] @61', 'node = [40].next: [12] @62', 'hapus node [40] @63',
+            'released = [12] @61', 'node = [12].next: / @62', 'hapus node [12] @63',
             'HEAD = / @67', 'TAIL = / @68', 'temp = / @69']],
         [[], 'tampil', []],
-        [['kanan 7'], 'tampil', ['node = [7] @79', 'node = [7].next -> / @79']],
-        [threeNodes, 'tampil', ['node = [7] @79', 'node = [7].next -> [40] @79',
-            'node = [40].next -> [12] @79', 'node = [12].next -> / @79']],
-        [[], 'cari 7', ['node = / @93']],
-        [['kanan 7'], 'cari 7', ['node = [7] @93']],
-        [threeNodes, 'cari 99', ['node = [7] @93', 'node = [7].next -> [40] @93',
-            'node = [40].next -> [12] @93', 'node = [12].next -> / @93']],
+        [['kanan 7'], 'tampil', ['node = [7] @79', 'node = [7].next: / @79']],
+        [threeNodes, 'tampil', ['node = [7] @79', 'node = [7].next: [40] @79',
+            'node = [40].next: [12] @79', 'node = [12].next: / @79']],
+        [[], 'cari 7', [...start(7), 'node = / @93']],
+        [['kanan 7'], 'cari 7', [...start(7), 'node = [7] @93', ...compare(7, 7, true)]],
+        [threeNodes, 'cari 99', [...start(99), 'node = [7] @93', ...compare(7, 99), 'langkah = 1 @104',
+            'node = [7].next: [40] @93', ...compare(40, 99), 'langkah = 2 @104',
+            'node = [40].next: [12] @93', ...compare(12, 99), 'langkah = 3 @104',
+            'node = [12].next: / @93']],
     ];
     for (const [setup, command, expected] of cases) {
         assert.deepEqual(await linesOf(page, setup, command), expected, `${command} after ${setup}`);
@@ -812,14 +825,14 @@ test('ties each step of a learner\'s list to that file\'s own lines', {skip: !le
     assert.match(await page.getByRole('region', {name: 'Kode'}).locator('li[data-line="31"]').textContent(),
         /for \(; p->next != nullptr; p = p->next\) \{/);
     const cases = [
-        [[], 'kanan 5', ['node baru [5] @25', 'temp = [5] @25', 'TAIL = [5] @27', 'HEAD = [5] @27']],
-        [['kanan 7', 'kanan 40'], 'kanan 5', ['node baru [5] @25', 'temp = [5] @25', 'p = [7] @30',
-            'baca [7].next -> [40] @31', 'p = [7].next -> [40] @31', 'baca [40].next -> / @31',
+        [[], 'kanan 5', ['value = 5 @24', 'node baru [5] @25', 'temp = [5] @25', 'TAIL = [5] @27', 'HEAD = [5] @27']],
+        [['kanan 7', 'kanan 40'], 'kanan 5', ['value = 5 @24', 'node baru [5] @25', 'temp = [5] @25', 'p = [7] @30',
+            'baca [7].next: [40] @31', 'p = [7].next: [40] @31', 'baca [40].next: / @31',
             'kiri = [40] @17', 'kanan = [5] @17', '[40].next = [5] @18', '[5].prev = [40] @19',
             'TAIL = [5] @34']],
-        [['kanan 7'], 'kiri 5', ['node baru [5] @38', '[5].next = [7] @38', 'baru = [5] @38',
+        [['kanan 7'], 'kiri 5', ['value = 5 @37', 'node baru [5] @38', '[5].next = [7] @38', 'baru = [5] @38',
             '[7].prev = [5] @40', 'HEAD = [5] @44', 'temp = [5] @45']],
-        [['kanan 7'], 'hapus', ['bantu = [7] @50', 'HEAD = [7].next -> / @51', 'hapus node [7] @52',
+        [['kanan 7'], 'hapus', ['bantu = [7] @50', 'HEAD = [7].next: / @51', 'hapus node [7] @52',
             'TAIL = / @54', 'temp = / @55']],
     ];
     for (const [setup, command, expected] of cases) {
@@ -862,13 +875,16 @@ test('lists the other locals of the step shown, marking those it wrote', async (
     const region = page.getByRole('region', {name: 'Variabel'});
     const shown = () => region.locator('[data-var]').evaluateAll((all) =>
         all.map((v) => `${v.textContent}${v.dataset.changed === undefined ? '' : ' *'}`));
-    await page.locator('#jejak li >> nth=0').click();  // all three written before it
-    assert.deepEqual(await shown(), ['value = 12 *', 'langkah = 0 *', 'ketemu = false *']);
-    await page.locator('#jejak li >> nth=1').click();
+    const at = (text) => page.locator('#jejak li', {hasText: text}).first().click();
+    await at('langkah = 0');
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 0 *']);
+    await at('[7].data == 12 ? tidak');
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 0', 'ketemu = false']);
+    await at('langkah = 1');
     assert.deepEqual(await shown(), ['value = 12', 'langkah = 1 *', 'ketemu = false']);
-    // At the last step, what cariDLL wrote after it too: it found 12.
-    await page.locator('#jejak li >> nth=2').click();
-    assert.deepEqual(await shown(), ['value = 12', 'langkah = 2 *', 'ketemu = true *']);
+    // The last step: it found 12.
+    await page.locator('#jejak li').last().click();
+    assert.deepEqual(await shown(), ['value = 12', 'langkah = 2', 'ketemu = true *']);
     await run(page, 'jejak', 'kanan 1');
     assert.equal(await region.isVisible(), false);
 });
@@ -909,7 +925,7 @@ test('shows the source beside the drawing, marks the step\'s line as Mundur and 
 
     // A click on a line goes to the first step taken on it.
     await lines.nth(35).click();
-    assert.equal(await currentStep(page), 'baca [7].next -> [40]');
+    assert.equal(await currentStep(page), 'baca [7].next: [40]');
     assert.deepEqual(await marked(), ['36']);
     await lines.nth(23).click();
     assert.equal(await currentStep(page), 'node baru [12]');
