@@ -70,37 +70,156 @@ const tataLetak = (() => {
 
     const r = (n) => Math.round(n * 10) / 10;
 
+    // The keys of a snapshot's chain, from HEAD: node numbers, and 'celah'
+    // for the box of the nodes left out, after the first 6.
+    function kunciRantai(daftar) {
+        const kunci = daftar.chain.map((n) => n.number);
+        if (daftar.chainLeftOut > 0) kunci.splice(6, 0, 'celah');
+        return kunci;
+    }
+
+    // Where the pointers' labels fit in a stack above a box: the room left
+    // of the box that the longest takes.
+    const kiriUntuk = (namaPenunjuk) =>
+        Math.max(TEPI, 30 + Math.max(0, ...namaPenunjuk.map((n) => lebarTeks(n, HURUF_KECIL))));
+
+    // The stage of an operation's steps, `semuaDaftar` (the list after each
+    // one, in order), so that each node keeps its place from step to step:
+    // the slots of the drawing, left to right, as `urutan`, every node that
+    // any step draws in the chain or beside it, in the order of the chains
+    // (the last step's, then each earlier one's, a node missing put after
+    // the one before it there); a node that is in no chain stands before
+    // the node its `next` points to, after its `prev`'s, or at the end, and
+    // a lost one that was never in a chain apart, below. And the room that
+    // any step takes: the pointers stacked on each slot, the pointers with
+    // no box (null, or a node not drawn) on a line of their own, the texts
+    // under the rows. A single snapshot is a stage of its own.
+    function panggung(semuaDaftar) {
+        const urutan = [];
+        const ada = new Set();
+        const sisipkan = (kunci, deret, i) => {
+            for (let j = i - 1; j >= 0; --j) {
+                if (ada.has(deret[j])) return urutan.splice(urutan.indexOf(deret[j]) + 1, 0, kunci);
+            }
+            for (let j = i + 1; j < deret.length; ++j) {
+                if (ada.has(deret[j])) return urutan.splice(urutan.indexOf(deret[j]), 0, kunci);
+            }
+            return urutan.push(kunci);
+        };
+        const tambah = (kunci, deret, i) => {
+            if (ada.has(kunci)) return;
+            sisipkan(kunci, deret, i);
+            ada.add(kunci);
+        };
+        const terbalik = [...semuaDaftar].reverse();
+        for (const daftar of terbalik) {
+            const deret = kunciRantai(daftar);
+            deret.forEach((kunci, i) => tambah(kunci, deret, i));
+        }
+        // Beside what they link to; a node not yet linked to anything at the
+        // end, where a new node goes.
+        for (const daftar of terbalik) {
+            for (const n of daftar.others) {
+                if (ada.has(n.number) || n.lost) continue;
+                if (ada.has(n.next)) {
+                    urutan.splice(urutan.indexOf(n.next), 0, n.number);
+                } else if (ada.has(n.prev)) {
+                    urutan.splice(urutan.indexOf(n.prev) + 1, 0, n.number);
+                } else {
+                    urutan.push(n.number);
+                }
+                ada.add(n.number);
+            }
+        }
+        const terpisah = new Set();  // lost at every step it is drawn
+        for (const daftar of semuaDaftar) {
+            for (const n of daftar.others) if (!ada.has(n.number)) terpisah.add(n.number);
+        }
+        // The room each step takes, at its largest.
+        const tumpukan = new Map();  // key -> the most pointers on it at a step
+        const lepas = new Map();     // pointer name -> the widest it is without a box
+        const nama = new Set(['HEAD', 'TAIL', 'temp']);
+        let panjang = 2;
+        let lebarCelah = 0;
+        let hilangTerpisah = 0;
+        const ruang = {kosong: false, lingkaran: false, lebih: false};
+        for (const daftar of semuaDaftar) {
+            const semua = [...daftar.chain, ...daftar.others];
+            panjang = Math.max(panjang, ...semua.map((n) => String(n.value).length));
+            if (daftar.chainLeftOut > 0) lebarCelah = Math.max(lebarCelah, ...teksCelah(daftar.chainLeftOut).map((t) => lebarTeks(t, HURUF_KECIL)));
+            const digambar = new Set(semua.map((n) => n.number));
+            const di = new Map();
+            for (const [namaP, p] of penunjukDari(daftar)) {
+                nama.add(namaP);
+                if (p !== null && digambar.has(p.number)) {
+                    di.set(p.number, (di.get(p.number) ?? 0) + 1);
+                } else {
+                    lepas.set(namaP, Math.max(lepas.get(namaP) ?? 0, lebarLepas(namaP, p)));
+                }
+            }
+            for (const [nomor, k] of di) tumpukan.set(nomor, Math.max(tumpukan.get(nomor) ?? 0, k));
+            hilangTerpisah = Math.max(hilangTerpisah, daftar.others.filter((n) => terpisah.has(n.number)).length);
+            ruang.kosong ||= daftar.chain.length === 0;
+            ruang.lingkaran ||= Boolean(daftar.circle);
+            ruang.lebih ||= daftar.othersLeftOut > 0;
+        }
+        // The pointers without a box, in the order they are named.
+        const urutanLepas = [...nama].filter((n) => lepas.has(n));
+        return {
+            urutan, terpisah, tumpukan, hilangTerpisah, ...ruang,
+            lepas: urutanLepas.map((n) => [n, lepas.get(n)]),
+            kiri: kiriUntuk([...nama]),
+            lebarKotak: panjang * HURUF * LEBAR_HURUF + 28,
+            lebarCelah: lebarCelah + 16,
+        };
+    }
+
+    const teksCelah = (jumlah) => [`… ${jumlah} node `, 'tidak digambar …'];
+
+    // HEAD, TAIL and temp, then the list's own local pointers where the step
+    // has them, in the order first written: [name, {number, value, name} or
+    // null].
+    const penunjukDari = (daftar) => [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp],
+        ...(daftar.locals ?? []).map((l) => [l.name, l.to])];
+
+    // What a pointer with no box points at, in words, and the room it takes
+    // on the line of such pointers.
+    const ujungLepas = (p) => p === null ? '/' : p.number === '?' ? '? (bukan node)' : `${p.name} (tidak digambar)`;
+    const lebarLepas = (namaP, p) => lebarTeks(namaP, HURUF_KECIL) + 6 + 30 + 4 +
+        lebarTeks(ujungLepas(p), p === null ? HURUF : HURUF_KECIL) + 28;
+
     // The shapes of `daftar`, drawn `lebarTersedia` units wide at most (one
-    // box a row if even that is too wide), with what `perubahan` did marked.
-    // `tujuan`, if given, says where a node being linked in ends: a Map from
-    // its number to {sebelum, sesudah}, the numbers of the nodes before and
-    // after it in the chain at the operation's end (null at either end).
-    function tata(daftar, perubahan, lebarTersedia, tujuan) {
+    // box a row if even that is too wide), with what `perubahan` did marked,
+    // on the stage `pg` (panggung) of the operation it is a step of, or of
+    // its own.
+    function tata(daftar, perubahan, lebarTersedia, pg = panggung([daftar])) {
         const semua = [...daftar.chain, ...daftar.others];
         const nama = new Map(semua.map((n) => [n.number, n.name]));
         for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
         // A link's target: a node's name, null, or "?" for a pointer that is
         // no node's (a link never written).
         const namaDari = (nomor) => nomor === null ? null : nomor === '?' ? '?' : (nama.get(nomor) ?? `#${nomor}`);
-        const panjang = Math.max(2, ...semua.map((n) => String(n.value).length));
-        const W = panjang * HURUF * LEBAR_HURUF + 28;
+        const W = pg.lebarKotak;
+        const KIRI = pg.kiri;
 
         const kotak = new Map();   // number -> the box of a node drawn
         const hasil = {kotak: [], tautan: [], penunjuk: [], teks: [], celah: null, jalanMasuk: null};
 
-        // The chain, and the box of those left out, in rows.
-        const barisan = daftar.chain.map((n) => ({n, w: W}));
-        if (daftar.chainLeftOut > 0) {
-            const teks = [`… ${daftar.chainLeftOut} node `, 'tidak digambar …'];
-            const w = Math.max(W, ...teks.map((t) => lebarTeks(t, HURUF_KECIL))) + 16;
-            barisan.splice(6, 0, {celah: daftar.chainLeftOut, teks, w});
-        }
+        // The slots, in rows: each node of the stage where this step draws
+        // it, the box of those left out where it has one, or nothing.
+        const diGambar = new Map(semua.map((n) => [n.number, n]));
+        const barisan = pg.urutan.map((kunci) => {
+            if (kunci !== 'celah') return {kunci, n: diGambar.get(kunci) ?? null, w: W};
+            return daftar.chainLeftOut > 0
+                ? {kunci, celah: daftar.chainLeftOut, teks: teksCelah(daftar.chainLeftOut), w: Math.max(W, pg.lebarCelah)}
+                : {kunci, n: null, w: Math.max(W, pg.lebarCelah)};
+        });
         const baris = [];
-        let x = TEPI;
+        let x = KIRI;
         for (const item of barisan) {
             if (baris.length === 0 || (x + item.w + TEPI > lebarTersedia && baris.at(-1).length > 0)) {
                 baris.push([]);
-                x = TEPI;
+                x = KIRI;
             }
             item.x = x;
             item.baris = baris.length - 1;
@@ -108,163 +227,118 @@ const tataLetak = (() => {
             baris.at(-1).push(item);
             x += item.w + JARAK;
         }
-
-        // Where each other node goes: beside what it links to, or apart.
-        const diRantai = new Map(barisan.filter((i) => i.n).map((i) => [i.n.number, i]));
-        const diKirim = [];  // nodes being linked in: {n, baris, x}
-        const hilang = [];
-        const antre = [];
-        for (const n of daftar.others) (n.lost ? hilang : antre).push(n);
-        const ditempatkan = new Map();
-        // A node's place next to a box of the chain, if it links to one, or
-        // one links to it; else next to another node placed so.
-        const tempatDekat = (n) => {
-            const ke = (nomor) => diRantai.get(nomor) ?? ditempatkan.get(nomor);
-            const sebelum = ke(n.next);
-            if (sebelum) return {baris: sebelum.baris, x: sebelum.x - JARAK / 2 - W / 2};
-            const sesudah = ke(n.prev);
-            if (sesudah) return {baris: sesudah.baris, x: sesudah.x + sesudah.w + JARAK / 2 - W / 2};
-            for (const i of barisan) {
-                if (i.n && i.n.prev === n.number) return {baris: i.baris, x: i.x - JARAK / 2 - W / 2};
-                if (i.n && i.n.next === n.number) return {baris: i.baris, x: i.x + i.w + JARAK / 2 - W / 2};
-            }
-            return null;
-        };
-        for (let putaran = 0; putaran < 3 && antre.length > 0; ++putaran) {
-            for (let i = 0; i < antre.length; ++i) {
-                const tempat = tempatDekat(antre[i]);
-                if (!tempat) continue;
-                const item = {n: antre[i], w: W, ...tempat};
-                diKirim.push(item);
-                ditempatkan.set(antre[i].number, item);
-                antre.splice(i--, 1);
-            }
-        }
-        for (const n of antre) {  // linked to nothing drawn: above where it ends, or the start
-            const akhir = tujuan?.get(n.number);
-            const sesudahnya = akhir && diRantai.get(akhir.sebelum);
-            const sebelumnya = akhir && diRantai.get(akhir.sesudah);
-            let tempat = {baris: 0, x: TEPI};
-            if (sesudahnya) {
-                tempat = {baris: sesudahnya.baris, x: sesudahnya.x + sesudahnya.w + JARAK / 2 - W / 2};
-            } else if (sebelumnya) {
-                tempat = {baris: sebelumnya.baris, x: sebelumnya.x - JARAK / 2 - W / 2};
-            }
-            const item = {n, w: W, ...tempat};
-            diKirim.push(item);
-            ditempatkan.set(n.number, item);
-        }
-        // Side by side in each row's lane, without overlapping; and all of
-        // it moved right if one stands left of the margin (before HEAD).
-        for (let b = 0; b < Math.max(baris.length, 1); ++b) {
-            const lajur = diKirim.filter((i) => i.baris === b).sort((p, q) => p.x - q.x);
-            let kanan = -Infinity;
-            for (const i of lajur) {
-                i.x = Math.max(i.x, kanan + TEPI);
-                kanan = i.x + i.w;
-            }
-        }
-        const geser = Math.max(0, TEPI - Math.min(TEPI, ...diKirim.map((i) => i.x)));
-        for (const i of [...barisan, ...diKirim]) i.x += geser;
+        const diSlot = new Map(barisan.filter((i) => i.n).map((i) => [i.n.number, i]));
+        // A lost node that was in no chain: apart, below.
+        const hilang = semua.filter((n) => !diSlot.has(n.number));
+        const terpisah = [];  // their items
 
         // The pointers: on the box they point to, or, null or not drawn, on
-        // a line of their own at the top.
-        // The list's own local pointers, where the step has them, after the
-        // three, in the order first written.
-        const penunjuk = [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp],
-            ...(daftar.locals ?? []).map((l) => [l.name, l.to])];
+        // a line of their own at the top, each in its own place there.
+        const penunjuk = penunjukDari(daftar);
         const tumpukan = new Map();  // number -> the names of the pointers on it, in order
-        const lepas = [];
-        const digambar = (nomor) => diRantai.has(nomor) || ditempatkan.has(nomor) ||
-            hilang.some((n) => n.number === nomor);
+        const digambar = (nomor) => diSlot.has(nomor) || hilang.some((n) => n.number === nomor);
+        const lepas = new Map();
         for (const [namaP, p] of penunjuk) {
             if (p !== null && digambar(p.number)) {
                 tumpukan.set(p.number, [...(tumpukan.get(p.number) ?? []), namaP]);
             } else {
-                lepas.push([namaP, p]);
+                lepas.set(namaP, p);
             }
         }
-        const tinggiTumpukan = (items) =>
-            Math.max(0, ...items.map((i) => (tumpukan.get(i.n?.number) ?? []).length)) * BARIS_PENUNJUK;
+        // The room for the pointers stacked on a row's boxes: the most that
+        // any step of the stage puts on one of them.
+        const tinggiTumpukan = (items) => {
+            const k = Math.max(0, ...items.map((i) => Math.max(pg.tumpukan.get(i.kunci ?? i.n?.number) ?? 0,
+                (tumpukan.get(i.n?.number) ?? []).length)));
+            return k * BARIS_PENUNJUK + (k > 0 ? 20 : 8);
+        };
 
-        // Top to bottom: the loose pointers, then each row with its lane of
-        // nodes being linked in above it, then the lost nodes.
+        // Top to bottom: the loose pointers, each row, the texts under them,
+        // then the lost nodes.
         let y = 8;
-        if (lepas.length > 0) {
+        if (pg.lepas.length > 0 || lepas.size > 0) {
             let xl = 8;
-            for (const [namaP, p] of lepas) {
-                const ke = p === null ? null : p.name;
-                const ujungTeks = p === null ? '/' : p.number === '?' ? '? (bukan node)' : `${p.name} (tidak digambar)`;
-                const lebarLabel = lebarTeks(namaP, HURUF_KECIL);
-                const a = {x: xl + lebarLabel + 6, y: y + 16};
-                const b = {x: a.x + 30, y: a.y};
-                hasil.penunjuk.push({
-                    nama: namaP, ke, nilai: p === null ? null : p.value,
-                    label: {x: xl, y: y + 22, teks: namaP, anchor: 'start'},
-                    ...panah(a, b),
-                    ujungTeks: {x: b.x + 1, y: y + 22, teks: ujungTeks},
-                    berubah: false,
-                });
-                xl = b.x + 4 + lebarTeks(ujungTeks, ujungTeks === '/' ? HURUF : HURUF_KECIL) + 28;
+            const tempat = [...pg.lepas, ...[...lepas.keys()].filter((n) => !pg.lepas.some(([m]) => m === n))
+                .map((n) => [n, lebarLepas(n, lepas.get(n))])];
+            for (const [namaP, lebarnya] of tempat) {
+                if (lepas.has(namaP)) {
+                    const p = lepas.get(namaP);
+                    const ujungTeks = ujungLepas(p);
+                    const a = {x: xl + lebarTeks(namaP, HURUF_KECIL) + 6, y: y + 16};
+                    const b = {x: a.x + 30, y: a.y};
+                    hasil.penunjuk.push({
+                        nama: namaP, ke: p === null ? null : p.name, nilai: p === null ? null : p.value,
+                        label: {x: xl, y: y + 22, teks: namaP, anchor: 'start'},
+                        ...panah(a, b),
+                        ujungTeks: {x: b.x + 1, y: y + 22, teks: ujungTeks},
+                        berubah: false,
+                    });
+                }
+                xl += lebarnya;
             }
             y += 40;
         }
 
-        const barisY = [];
         for (let b = 0; b < Math.max(baris.length, 1); ++b) {
-            const lajur = diKirim.filter((i) => i.baris === b);
-            if (lajur.length > 0) {
-                const yKotak = y + tinggiTumpukan(lajur) + (tinggiTumpukan(lajur) > 0 ? 20 : 0);
-                for (const i of lajur) i.y = yKotak;
-                y = yKotak + TINGGI + 22 + 24;  // its label, then room for its links to come down
-            }
             const items = baris[b] ?? [];
-            const yKotak = y + tinggiTumpukan(items) + (tinggiTumpukan(items) > 0 ? 20 : 8);
+            const yKotak = y + tinggiTumpukan(items);
             for (const i of items) i.y = yKotak;
-            barisY.push(yKotak);
             y = yKotak + TINGGI + BAWAH;
             if (b < baris.length - 1) y += LAJUR;
         }
-        if (daftar.chain.length === 0) {
-            hasil.teks.push({x: TEPI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
+        if (pg.kosong || daftar.chain.length === 0) {
+            if (daftar.chain.length === 0) hasil.teks.push({x: KIRI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
             y += 40;
         }
-        if (daftar.circle) {
-            hasil.teks.push({x: TEPI, y: y + 20, kelas: 'rusak',
-                teks: `Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}`});
+        if (pg.lingkaran || daftar.circle) {
+            if (daftar.circle) {
+                hasil.teks.push({x: KIRI, y: y + 20, kelas: 'rusak',
+                    teks: `Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}`});
+            }
             y += 32;
         }
-        const lebarLajur = Math.max(lebarTersedia, W + 2 * TEPI);
-        if (hilang.length > 0 || daftar.othersLeftOut > 0) {
+        const lebarLajur = Math.max(lebarTersedia, W + KIRI + TEPI);
+        if (pg.hilangTerpisah > 0 || hilang.length > 0 || pg.lebih) {
             y += 16;
-            hasil.teks.push({x: 8, y: y + 20, teks: 'Tidak terjangkau lagi dari HEAD:', kelas: 'rusak'});
+            if (hilang.length > 0) hasil.teks.push({x: 8, y: y + 20, teks: 'Tidak terjangkau lagi dari HEAD:', kelas: 'rusak'});
             y += 32;
-            let xh = TEPI;
+            let xh = KIRI;
             let deret = [];
             const tutupDeret = () => {
-                const yKotak = y + tinggiTumpukan(deret) + (tinggiTumpukan(deret) > 0 ? 20 : 8);
+                const yKotak = y + tinggiTumpukan(deret);
                 for (const i of deret) i.y = yKotak;
                 y = yKotak + TINGGI + BAWAH;
                 deret = [];
-                xh = TEPI;
+                xh = KIRI;
             };
-            for (const n of hilang) {
+            // As many rows as the stage's most lost nodes take.
+            const sebanyak = Math.max(pg.hilangTerpisah, hilang.length);
+            for (let i = 0; i < sebanyak; ++i) {
                 if (deret.length > 0 && xh + W + TEPI > lebarLajur) tutupDeret();
-                const item = {n, w: W, x: xh, deretHilang: y, kolom: deret.length};
+                const n = hilang[i];
+                const item = {n: n ?? null, w: W, x: xh, deretHilang: y, kolom: deret.length};
                 deret.push(item);
-                ditempatkan.set(n.number, item);
+                if (n) terpisah.push(item);
                 xh += W + JARAK;
             }
             if (deret.length > 0) tutupDeret();
-            if (daftar.othersLeftOut > 0) {
-                hasil.teks.push({x: 8, y: y + 16, teks: `… dan ${daftar.othersLeftOut} node lagi`, kelas: 'kecil'});
+            if (pg.lebih || daftar.othersLeftOut > 0) {
+                if (daftar.othersLeftOut > 0) {
+                    hasil.teks.push({x: 8, y: y + 16, teks: `… dan ${daftar.othersLeftOut} node lagi`, kelas: 'kecil'});
+                }
                 y += 28;
             }
         }
+        // The room the stage takes: every slot's row, to its right edge, the
+        // line of the pointers with no box, and the texts it may show.
+        const ruangLebar = Math.max(Math.max(0, ...barisan.map((i) => i.x + i.w)) + TEPI,
+            8 + pg.lepas.reduce((jumlah, [, w]) => jumlah + w, 0),
+            pg.kosong ? KIRI + lebarTeks('Antrian kosong', HURUF) + 8 : 0);
 
         // The boxes.
         const berubah = perubahan ?? {};
-        for (const item of [...barisan, ...ditempatkan.values()]) {
+        for (const item of [...barisan, ...terpisah]) {
+            if (!item.n && item.celah === undefined) continue;  // a slot empty at this step
             if (item.celah !== undefined) {
                 // A step on a node left out marks the box that stands for it.
                 const digambar = (nomor) => semua.some((n) => n.number === nomor);
@@ -306,12 +380,13 @@ const tataLetak = (() => {
         const celahItem = barisan.find((i) => i.celah !== undefined);
         // Whether a link leads into the nodes left out: the 6th node's
         // next, or the prev of the first after them.
-        const keCelah = (item, medan) => celahItem !== undefined && urutan.has(item) &&
-            urutan.get(item) === urutan.get(celahItem) + (medan === 'next' ? -1 : 1);
+        const diRantai = new Map(daftar.chain.map((n, i) => [n.number, i]));
+        const keCelah = (item, medan) => celahItem !== undefined &&
+            diRantai.get(item.n.number) === (medan === 'next' ? 5 : 6);
         // The way out of the nodes left out, into the first after them:
         // not a link of a node drawn, so only a faint line.
-        if (celahItem) {
-            const setelah = barisan[urutan.get(celahItem) + 1];
+        if (celahItem && daftar.chain.length > 6) {
+            const setelah = diSlot.get(daftar.chain[6].number);
             if (setelah) hasil.jalanMasuk = keKanan(celahItem, setelah);
         }
         for (const item of kotak.values()) {
@@ -321,7 +396,7 @@ const tataLetak = (() => {
                 const keNomor = n[medan];
                 const tujuan = keNomor === null ? null : (kotak.get(keNomor) ?? null);
                 const tautan = {
-                    dari: n.name, medan, ke: namaDari(keNomor),
+                    dari: n.name, medan, ke: namaDari(keNomor), nomor: n.number, keNomor,
                     beda: medan === 'prev' && n.prevMismatch,
                     berubah: (berubah.kind === 'written') && berubah.node === n.number && berubah.field === medan,
                     dibaca: ((berubah.kind === 'read') && berubah.node === n.number && berubah.field === medan) ||
@@ -339,13 +414,15 @@ const tataLetak = (() => {
             if (tujuan === null) {
                 // Null, or a node not drawn: an arrow to a mark of its own.
                 const tanda = keNomor === null ? '/' : namaDari(keNomor);
+                // (Short enough that a next's mark and the prev's mark of the
+                // box after it never meet in the gap between them.)
                 if (medan === 'next') {
                     const a = {x: item.x + item.w, y: item.y + Y_NEXT};
-                    const b = {x: a.x + 24, y: a.y};
+                    const b = {x: a.x + 18, y: a.y};
                     return {...panah(a, b), ujungTeks: {x: b.x + 1, y: a.y + 7, teks: tanda, anchor: 'start'}};
                 }
                 const a = {x: item.x, y: item.y + Y_PREV};
-                const b = {x: a.x - 24, y: a.y};
+                const b = {x: a.x - 18, y: a.y};
                 return {...panah(a, b), ujungTeks: {x: b.x - 1, y: a.y + 7, teks: tanda, anchor: 'end'}};
             }
             if (medan === 'next' && (bersebelahan(item, tujuan) || melompatBaris(item, tujuan))) {
@@ -359,14 +436,16 @@ const tataLetak = (() => {
 
         // From `a` to `b` after it in the chain: next side by side, or from
         // the end of one row round to the start of the next. Going round,
-        // next keeps outside and below prev, so that the two never cross.
+        // next keeps outside and below prev, so that the two never cross;
+        // at the start of a row they run down the drawing's left edge, left
+        // of the labels of the pointers on its first box (KIRI makes room).
         function keKanan(a, b) {
             const mulai = {x: a.x + a.w, y: a.y + Y_NEXT};
             const sampai = {x: b.x, y: b.y + Y_NEXT};
             if (bersebelahan(a, b)) return panah(mulai, sampai);
             const yL = a.y + TINGGI + BAWAH + LAJUR * 0.7;
             return garis([mulai, {x: mulai.x + 36, y: mulai.y}, {x: mulai.x + 36, y: yL},
-                {x: b.x - 20, y: yL}, {x: b.x - 20, y: sampai.y}, sampai]);
+                {x: b.x - KIRI + 22, y: yL}, {x: b.x - KIRI + 22, y: sampai.y}, sampai]);
         }
 
         // From `b` back to `a` before it in the chain: prev, the other way.
@@ -375,7 +454,7 @@ const tataLetak = (() => {
             const sampai = {x: a.x + a.w, y: a.y + Y_PREV};
             if (bersebelahan(a, b)) return panah(mulai, sampai);
             const yL = a.y + TINGGI + BAWAH + LAJUR * 0.3;
-            return garis([mulai, {x: b.x - 36, y: mulai.y}, {x: b.x - 36, y: yL},
+            return garis([mulai, {x: b.x - KIRI + 10, y: mulai.y}, {x: b.x - KIRI + 10, y: yL},
                 {x: sampai.x + 20, y: yL}, {x: sampai.x + 20, y: sampai.y}, sampai]);
         }
 
@@ -407,12 +486,12 @@ const tataLetak = (() => {
                 const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
                 b = {x: tx, y: ke.y + h};
                 c2 = {x: tx, y: ke.y + h + 40};
-            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke && medan === 'next') {
+            } else if (ke.y > item.y + TINGGI && ke.n && diSlot.get(ke.n.number) === ke && medan === 'next') {
                 // Down into the chain, as it will be linked: next into the
                 // left of its box.
                 b = {x: ke.x, y: ke.y + Y_NEXT};
                 c2 = {x: b.x - 40, y: b.y};
-            } else if (ke.y > item.y + TINGGI && ke.n && diRantai.get(ke.n.number) === ke) {
+            } else if (ke.y > item.y + TINGGI && ke.n && diSlot.get(ke.n.number) === ke) {
                 // prev into the right of its top, clear of its own next.
                 b = {x: ke.x + ke.w - 10, y: ke.y};
                 c2 = {x: b.x, y: b.y - 40};
@@ -470,7 +549,7 @@ const tataLetak = (() => {
             if (s.ujungTeks) teksDi(s.ujungTeks, HURUF);
             if (s.label) teksDi(s.label, HURUF_KECIL);
         }
-        hasil.lebar = Math.ceil(maxX + 8);
+        hasil.lebar = Math.ceil(Math.max(maxX + 8, ruangLebar));
         hasil.tinggi = Math.ceil(maxY + 8);
         hasil.baris = Math.max(baris.length, 1);
         return hasil;
@@ -482,9 +561,9 @@ const tataLetak = (() => {
 
     // Whether the shapes of `daftar` fit in `lebarPx` by `tinggiPx` pixels
     // with values `huruf` pixels high; the shapes, with their scale.
-    function tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, tujuan) {
+    function tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, pg) {
         const skala = huruf / HURUF;
-        const hasil = tata(daftar, perubahan, lebarPx / skala, tujuan);
+        const hasil = tata(daftar, perubahan, lebarPx / skala, pg);
         return {...hasil, skala, huruf, muat: hasil.lebar * skala <= lebarPx && hasil.tinggi * skala <= tinggiPx};
     }
 
@@ -493,14 +572,14 @@ const tataLetak = (() => {
     // `lebarPx` by `tinggiPx` pixels, or at the smallest; `skala` is pixels
     // per unit. Without `opsi.hurufMaks`, the chain stays in one row, or in
     // fewer, while it fits at BARIS_LEBIH_SEDIKIT of that scale.
-    // `opsi.tujuan` goes to tata.
+    // `opsi.panggung` is the stage, for tata.
     function tataPas(daftar, perubahan, lebarPx, tinggiPx, opsi = {}) {
         const pas = [];
         let terakhir = null;
         const mulai = Math.min(HURUF_MAKS, opsi.hurufMaks ?? HURUF_MAKS);
         for (let huruf = mulai; huruf >= HURUF_MIN; huruf -= 2) {
             if (pas.length > 0 && huruf < pas[0].huruf * BARIS_LEBIH_SEDIKIT) break;
-            terakhir = tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, opsi.tujuan);
+            terakhir = tataPada(daftar, perubahan, lebarPx, tinggiPx, huruf, opsi.panggung);
             if (!terakhir.muat) continue;
             if (opsi.hurufMaks !== undefined) return terakhir;
             pas.push(terakhir);
@@ -510,7 +589,7 @@ const tataLetak = (() => {
         return pas.reduce((a, b) => (b.baris < a.baris ? b : a));
     }
 
-    return {tata, tataPas, tataPada, HURUF, HURUF_KECIL, HURUF_MIN};
+    return {tata, tataPas, tataPada, panggung, lebarTeks, HURUF, HURUF_KECIL, HURUF_MIN};
 })();
 
 if (typeof module !== 'undefined') module.exports = tataLetak;

@@ -27,6 +27,7 @@
     const maju = $('maju');
     const hentikan = $('hentikan');
     const bantuan = $('bantuan');
+    const presentasi = $('presentasi');
 
     let modul = null;       // the module's two functions, once it is ready
     let sibuk = false;      // a command runs in the module's worker
@@ -34,6 +35,10 @@
     let jejak = null;       // the trace of the last traced operation, or null
     let langkahIni = 0;     // the step shown, an index into jejak.steps
     let gambarTertunda = false;
+    // Lines given before the module is ready, which run once it is: the
+    // command line takes them from the page's first frame (those given
+    // before this script ran, mulai.js kept).
+    const antreanAwal = window.antrianAwal ?? [];
 
     // Runs one command line and keeps what the page shows of it; the drawing
     // is up to the caller. Returns the module's answer (or, from a module in
@@ -83,21 +88,29 @@
 
     // --- The step shown ------------------------------------------------------
 
+    // Shows step `i`. Mundur and Maju stay where they were on the screen,
+    // so that the next tap lands on them too, whatever the new step's
+    // caption takes below them.
     function pilihLangkah(i) {
         if (jejak === null || i < 0 || i >= jejak.steps.length || i === langkahIni) return;
         langkahIni = i;
+        const dulu = maju.getBoundingClientRect().top;
         gambarSekarang();
+        const geser = maju.getBoundingClientRect().top - dulu;
+        if (Math.abs(geser) > 0.5) scrollBy({top: geser, behavior: 'instant'});
         tampakkanPanggung();
     }
 
     // While stepping, the drawing, the step's caption and Mundur and Maju
     // stay in view together where the screen is short (a phone, a page
-    // zoomed in): the page scrolls to them if they are not.
+    // zoomed in): the page scrolls to them if they are not, or, where they
+    // do not fit together, so that Mundur and Maju are at the bottom.
     function tampakkanPanggung() {
         const atas = kanvas.getBoundingClientRect().top;
         const bawah = maju.getBoundingClientRect().bottom;
-        if (atas >= 0 && bawah <= innerHeight) return;
-        scrollBy({top: bawah - atas <= innerHeight ? atas : bawah - innerHeight, behavior: 'instant'});
+        const muat = bawah - atas <= innerHeight;
+        if (bawah <= innerHeight + 0.5 && (atas >= -0.5 || !muat)) return;
+        scrollBy({top: muat ? atas : bawah - innerHeight, behavior: 'instant'});
     }
 
     // Draws the step shown, or the list as it is, and lists the trace.
@@ -107,11 +120,10 @@
         const langkah = jejak !== null ? jejak.steps[langkahIni] : undefined;
         PanelJejak.tulis({jejak, langkahIni, menjejak});
         if (langkah) {
-            PanelGambar.gambar(langkah.list, langkah.change, jejak);
+            PanelGambar.gambar(langkah.list, langkah.change, jejak, langkahIni);
         } else {
             PanelGambar.gambar(JSON.parse(modul.antrian()), null);
         }
-        PanelKeluaran.keAkhir();
     }
 
     function jadwalkanGambar() {
@@ -129,9 +141,14 @@
     // while the page is busy (null).
     function perintahkan(...barisan) {
         if (sibuk) return null;
+        if (modul === null) {
+            if (!perintah.disabled) antreanAwal.push(...barisan);
+            return null;
+        }
         const mulai = performance.now();
         const selesai = (jawaban) => {
             gambarSekarang();
+            PanelKeluaran.keAkhir();
             document.documentElement.dataset.waktuPerintahMs = (performance.now() - mulai).toFixed(2);
             return jawaban;
         };
@@ -258,11 +275,60 @@
                    e.target !== PanelKode.unsur && e.target !== PanelKeluaran.unsur) {  // those two scroll
             pilihLangkah(e.key === 'Home' ? 0 : jejak.steps.length - 1);
             e.preventDefault();
+        } else if ((e.key === 'p' || e.key === 'P') && !bantuan.open) {
+            aturPresentasi(!document.documentElement.hasAttribute('data-presentasi'));
+            e.preventDefault();
+        } else if (e.key === 'Escape' && document.documentElement.hasAttribute('data-presentasi')) {
+            aturPresentasi(false);
         }
     });
+
+    // Presentation: the drawing, the code and the trace take the screen
+    // (page.css), in full screen where the browser lets the page ask;
+    // leaving full screen leaves it.
+    let layarPenuh = false;
+    function aturPresentasi(nyala) {
+        document.documentElement.toggleAttribute('data-presentasi', nyala);
+        presentasi.setAttribute('aria-pressed', String(nyala));
+        if (nyala && !document.fullscreenElement && document.fullscreenEnabled) {
+            document.documentElement.requestFullscreen().then(() => { layarPenuh = true; }, () => {});
+        } else if (!nyala && layarPenuh && document.fullscreenElement) {
+            document.exitFullscreen().catch(() => {});
+        }
+        jadwalkanGambar();
+    }
+    presentasi.addEventListener('click', () =>
+        aturPresentasi(!document.documentElement.hasAttribute('data-presentasi')));
+    document.addEventListener('fullscreenchange', () => {
+        if (document.fullscreenElement) return;
+        if (layarPenuh && document.documentElement.hasAttribute('data-presentasi')) aturPresentasi(false);
+        layarPenuh = false;
+    });
+
+    // A handout: the code and the legend unfolded while the page prints.
+    const dilipat = [];
+    addEventListener('beforeprint', () => {
+        for (const details of [$('kode-lipat'), $('keterangan')]) {
+            if (!details.open) dilipat.push(details);
+            details.open = true;
+        }
+    });
+    addEventListener('afterprint', () => {
+        for (const details of dilipat.splice(0)) details.open = false;
+    });
     addEventListener('resize', jadwalkanGambar);
+    // The drawing's room also changes with what stands around it (the
+    // caption, the panels' text growing with the drawing): drawn again when
+    // its box does, not when a scroll bar comes or goes inside it.
+    let ruangKanvas = '';
+    new ResizeObserver(() => {
+        const ruang = `${kanvas.offsetWidth}x${kanvas.offsetHeight}`;
+        if (ruang === ruangKanvas) return;
+        ruangKanvas = ruang;
+        jadwalkanGambar();
+    }).observe(kanvas);
     // On a short screen the legend starts folded.
-    if (innerHeight < 640) $('keterangan').open = false;
+    if (matchMedia('(max-height: 639.98px)').matches) $('keterangan').open = false;
     $('keterangan').addEventListener('toggle', jadwalkanGambar);
 
     // On a phone the code starts folded, under the drawing.
@@ -278,6 +344,15 @@
     });
     PanelJejak.saatDipilih(pilihLangkah);
 
+    // The command line takes the keyboard from the page's first frame (so
+    // as not to lay the page out before it), unless the page is in a frame
+    // that the reader is not using (the workshop's, while its editor is);
+    // what is typed before the module is ready runs when it is.
+    requestAnimationFrame(() => {
+        const diam = document.activeElement === document.body || document.activeElement === null;
+        if (diam && (window.parent === window || document.hasFocus())) perintah.focus();
+    });
+
     // The module is inside this page, compressed: sumber.js unpacks and
     // compiles it (antrianModul), no file is fetched. It is instantiated
     // here, and given the function that finds the place of the list's code
@@ -290,6 +365,8 @@
                 .then((kompilasi) => WebAssembly.instantiate(kompilasi, impor))
                 .then((instance) => terima(instance))
                 .catch((galat) => {
+                    perintah.disabled = true;
+                    antreanAwal.length = 0;
                     perintah.placeholder = 'Peramban ini tidak bisa menjalankan Antrian ' +
                         '(perlu Chrome 95, Firefox 113, Safari 16.4 atau lebih baru)';
                     PanelKeluaran.tambah('penolakan', `Modul tidak bisa dimuat: ${galat}`);
@@ -320,19 +397,17 @@
             }
         }
         gambarSekarang();
-        perintah.disabled = false;
         perintah.placeholder = 'misalnya: kanan 40';
-        // The command line takes the keyboard, unless the page is in a frame
-        // that the reader is not using (the workshop's, while its editor is).
-        if (window.parent === window || document.hasFocus()) perintah.focus();
         document.documentElement.dataset.siapMs = performance.now().toFixed(1);
+        if (antreanAwal.length > 0) perintahkan(...antreanAwal.splice(0));
     });
 
-    // The scripts stand last in the page, so that the browser can show it
-    // before they run. Unpacking starts at once: the module compiles beside the
-    // page. Its own script and the first drawing wait for the page's first
-    // frame (or half a second, in a tab not shown), so that they do not hold
-    // it back.
+    // The page is on screen before this script runs (mulai.js runs it from
+    // the first frame). Unpacking starts at once: the module compiles beside
+    // the page. Where the page was not shown yet (the workshop's frame loads
+    // the scripts itself), the module's own script and the first drawing
+    // wait for its first frame (or half a second, in a tab not shown), so
+    // that they do not hold it back.
     const kompilasi = antrianModul();
     let dimulai = false;
     const mulai = () => {
@@ -340,16 +415,23 @@
         dimulai = true;
         muatModul(kompilasi);
     };
-    requestAnimationFrame(() => setTimeout(mulai));
-    setTimeout(mulai, 500);
+    if (window.antrianAwal) {
+        mulai();
+    } else {
+        requestAnimationFrame(() => setTimeout(mulai));
+        setTimeout(mulai, 500);
+    }
 
     // For a teacher's console, or a script: antrian.jalankan('kanan 5')
     // runs a command as the command line does, and draws at the next frame.
     window.antrian = {
         jalankan(baris) {
             const jawaban = jalankan(String(baris));
-            if (jawaban instanceof Promise) return jawaban.then((j) => (jadwalkanGambar(), j));
+            if (jawaban instanceof Promise) {
+                return jawaban.then((j) => (jadwalkanGambar(), PanelKeluaran.keAkhir(), j));
+            }
             jadwalkanGambar();
+            PanelKeluaran.keAkhir();
             return jawaban;
         },
     };

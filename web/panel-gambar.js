@@ -2,7 +2,8 @@
 // explorer::Page::list and each step of a trace give it), every node, link
 // and pointer carrying the testing contract's attributes (HACKING.md), what
 // the step changed marked, scrolled into view where the drawing is larger
-// than its room, and said in words for a screen reader.
+// than its room, moving smoothly from step to step, and said in words for a
+// screen reader (kalimat.js).
 'use strict';
 
 const PanelGambar = (() => {
@@ -33,55 +34,141 @@ const PanelGambar = (() => {
         if (s.ujungTeks) tulisan(s.ujungTeks, 'ujung-teks', g);
     }
 
-    // How a trace's steps are drawn alike: where each node it makes ends
-    // (its neighbours in the chain after its last step, for tataLetak.tata),
-    // and one size for all its steps (the largest at which every one fits,
-    // of at most its first and last steps' sizes), for a room `lebar` by
-    // `tinggi`. Kept for the trace shown.
+    // How a trace's steps are drawn alike: on one stage (layout.js's
+    // panggung: each node in one place through the operation), at one size,
+    // the largest at which every step fits, of at most the last step's, and
+    // in one room, the largest any step takes at that size, for a room
+    // `lebar` by `tinggi`. Kept for the trace shown.
     let gayaJejak = null;
     function gayaUntuk(jejak, lebar, tinggi) {
         if (jejak === null || jejak.steps.length === 0) return {};
         if (gayaJejak?.jejak === jejak && gayaJejak.lebar === lebar && gayaJejak.tinggi === tinggi) {
             return gayaJejak.opsi;
         }
-        const rantai = jejak.steps.at(-1).list.chain;
-        const celah = jejak.steps.at(-1).list.chainLeftOut > 0 ? 6 : -1;  // where the box of those left out stands
-        const tujuan = new Map(rantai.map((n, i) => [n.number, {
-            sebelum: i > 0 && i !== celah ? rantai[i - 1].number : null,
-            sesudah: i + 1 < rantai.length && i + 1 !== celah ? rantai[i + 1].number : null,
-        }]));
-        // The size that the first and the last step take, made smaller
-        // while some step does not fit at it.
-        const ukuran = (langkah) =>
-            tataLetak.tataPas(langkah.list, langkah.change, lebar, tinggi, {tujuan}).huruf;
-        let huruf = Math.min(ukuran(jejak.steps[0]), ukuran(jejak.steps.at(-1)));
+        const panggung = tataLetak.panggung(jejak.steps.map((langkah) => langkah.list));
+        const pada = (langkah, huruf) =>
+            tataLetak.tataPada(langkah.list, langkah.change, lebar, tinggi, huruf, panggung);
+        let huruf = tataLetak.tataPas(jejak.steps.at(-1).list, null, lebar, tinggi, {panggung}).huruf;
         for (const langkah of jejak.steps) {
-            while (huruf > tataLetak.HURUF_MIN &&
-                   !tataLetak.tataPada(langkah.list, langkah.change, lebar, tinggi, huruf, tujuan).muat) {
-                huruf -= 2;
-            }
+            while (huruf > tataLetak.HURUF_MIN && !pada(langkah, huruf).muat) huruf -= 2;
         }
-        const opsi = {tujuan, hurufMaks: huruf};
+        const ruang = {lebar: 0, tinggi: 0};
+        for (const langkah of jejak.steps) {
+            const bentuk = pada(langkah, huruf);
+            ruang.lebar = Math.max(ruang.lebar, bentuk.lebar);
+            ruang.tinggi = Math.max(ruang.tinggi, bentuk.tinggi);
+        }
+        const opsi = {panggung, hurufMaks: huruf, ruang};
         gayaJejak = {jejak, lebar, tinggi, opsi};
         return opsi;
     }
 
+    // Where each node, link and pointer stood in the drawing before, for
+    // the next to move from: node number -> {x, y, dihapus}; "number.next"
+    // -> the link's path; pointer name -> its label's {x, y}. With the room
+    // and the scale it was drawn in.
+    let sebelumnya = null;
+    const geraknyaPelan = matchMedia('(prefers-reduced-motion: reduce)');
+    const LAMA = 250;  // ms
+
+    // Moves what changed from where it stood (sebelumnya) to where it
+    // stands now, in LAMA ms: a node glides to its place (and the links and
+    // pointers that move with it), a new node, link or pointer grows in, a
+    // deleted node fades to dashed; a link whose two ends moved apart fades
+    // in. Nothing, where the reader asks for less motion. The animations of
+    // a drawing end with it, when the next replaces it, so stepping fast
+    // never queues them. Says how many it started (data-animasi).
+    function gerakkan(bentuk, gambarIni) {
+        let jumlah = 0;
+        const mulai = (e, bingkai, opsi = {}) => {
+            e.animate(bingkai, {duration: LAMA, easing: 'ease-out', ...opsi});
+            ++jumlah;
+        };
+        const geser = (dx, dy) => [{transform: `translate(${dx}px, ${dy}px)`}, {transform: 'none'}];
+        const bergeser = (a, b) => a && b && (Math.abs(a.x - b.x) > 0.5 || Math.abs(a.y - b.y) > 0.5);
+        const lama = sebelumnya;
+        const delta = new Map();  // node number -> how far it moved
+        if (lama) {
+            for (const k of bentuk.kotak) {
+                const g = gambarIni.kotak.get(k.number);
+                const dulu = lama.kotak.get(k.number);
+                if (!dulu) {
+                    mulai(g, [{opacity: 0, transform: 'scale(0.6)'}, {opacity: 1, transform: 'none'}]);
+                    continue;
+                }
+                if (bergeser(dulu, k)) {
+                    delta.set(k.number, {x: dulu.x - k.x, y: dulu.y - k.y});
+                    mulai(g, geser(dulu.x - k.x, dulu.y - k.y));
+                }
+                if (k.dihapus && !dulu.dihapus) {
+                    mulai(g.querySelector('rect'), [{strokeDasharray: '13 0', stroke: '#000', offset: 0}]);
+                }
+            }
+            for (const t of bentuk.tautan) {
+                const g = gambarIni.tautan.get(`${t.nomor}.${t.medan}`);
+                const dulu = lama.tautan.get(`${t.nomor}.${t.medan}`);
+                if (t.berubah || dulu === undefined) {
+                    const path = g.querySelector('path');
+                    path.setAttribute('pathLength', '1');
+                    mulai(path, [{strokeDasharray: '0 1'}, {strokeDasharray: '1 0'}]);
+                    setTimeout(() => path.removeAttribute('pathLength'), LAMA + 50);
+                    mulai(g.querySelector('polygon'), [{opacity: 0}, {opacity: 0, offset: 0.6}, {opacity: 1}]);
+                    continue;
+                }
+                if (dulu === t.d) continue;
+                const dari = delta.get(t.nomor);
+                const ke = t.keNomor === null ? dari : delta.get(t.keNomor);
+                if (dari && ke && Math.abs(dari.x - ke.x) < 0.5 && Math.abs(dari.y - ke.y) < 0.5) {
+                    mulai(g, geser(dari.x, dari.y));
+                } else {
+                    mulai(g, [{opacity: 0}, {opacity: 1}]);
+                }
+            }
+            for (const p of bentuk.penunjuk) {
+                const g = gambarIni.penunjuk.get(p.nama);
+                const dulu = lama.penunjuk.get(p.nama);
+                if (!dulu) {
+                    mulai(g, [{opacity: 0}, {opacity: 1}]);
+                } else if (bergeser(dulu, p.label)) {
+                    mulai(g, geser(dulu.x - p.label.x, dulu.y - p.label.y));
+                }
+            }
+        }
+        return jumlah;
+    }
+
+    // What the next drawing moves from.
+    function ingat(bentuk) {
+        return {
+            kotak: new Map(bentuk.kotak.map((k) => [k.number, {x: k.x, y: k.y, dihapus: k.dihapus}])),
+            tautan: new Map(bentuk.tautan.map((t) => [`${t.nomor}.${t.medan}`, t.d])),
+            penunjuk: new Map(bentuk.penunjuk.map((p) => [p.nama, {x: p.label.x, y: p.label.y}])),
+        };
+    }
+
     // Draws `daftar` (a list as Page::list gives it) to fit the room it
-    // has, with what `perubahan` did marked: a step of the trace `jejak`, if
-    // `perubahan` is given, drawn as the trace's other steps are.
-    function gambar(daftar, perubahan, jejak = null) {
+    // has, with what `perubahan` did marked: step `i` of the trace `jejak`,
+    // if `perubahan` is given, drawn as the trace's other steps are. What
+    // moved since the drawing before moves smoothly, if it was drawn in the
+    // same room at the same scale. In words (kalimat.js), the step and the
+    // list, for a screen reader.
+    function gambar(daftar, perubahan, jejak = null, i = 0) {
         const sempit = !matchMedia('(min-width: 50rem)').matches;
         const lebar = Math.max(kanvas.clientWidth - 4, 200);
         const tinggi = sempit ? Math.max(innerHeight * 0.55, 200) : Math.max(kanvas.clientHeight - 4, 120);
         const opsi = perubahan ? gayaUntuk(jejak, lebar, tinggi) : {};
         const bentuk = tataLetak.tataPas(daftar, perubahan, lebar, tinggi, opsi);
+        const ukuran = {lebar: Math.max(bentuk.lebar, opsi.ruang?.lebar ?? 0),
+            tinggi: Math.max(bentuk.tinggi, opsi.ruang?.tinggi ?? 0)};
         svg.replaceChildren();
+        const gambarIni = {kotak: new Map(), tautan: new Map(), penunjuk: new Map()};
         for (const k of bentuk.kotak) {
             const g = unsur('g', {
                 class: 'node', 'data-value': k.nilai, 'data-name': k.nama,
                 'data-step': k.langkah ?? undefined, 'data-deleted': k.dihapus,
                 'data-lost': k.hilang, 'data-changed': k.berubah, 'data-read': k.dibaca,
             }, svg);
+            gambarIni.kotak.set(k.number, g);
             unsur('rect', {x: k.x, y: k.y, width: k.w, height: k.h}, g);
             unsur('text', {x: k.x + k.w / 2, y: k.y + 37, 'text-anchor': 'middle'}, g, String(k.nilai));
             if (k.nomor) unsur('text', {class: 'nomor', x: k.x + k.w - 4, y: k.y + 14, 'text-anchor': 'end'}, g, k.nomor);
@@ -104,6 +191,7 @@ const PanelGambar = (() => {
                 'data-from': s.dari, 'data-to': s.ke ?? 'null',
                 'data-changed': s.berubah, 'data-read': s.dibaca,
             }, svg);
+            gambarIni.tautan.set(`${s.nomor}.${s.medan}`, g);
             jalur(g, s);
         }
         for (const p of bentuk.penunjuk) {
@@ -111,16 +199,22 @@ const PanelGambar = (() => {
                 class: 'penunjuk', 'data-pointer': p.nama, 'data-value': p.nilai ?? 'null',
                 'data-to': p.ke ?? 'null', 'data-changed': p.berubah,
             }, svg);
+            gambarIni.penunjuk.set(p.nama, g);
             jalur(g, p);
         }
         for (const t of bentuk.teks) tulisan(t, t.kelas, svg);
 
         // The panels beside the drawing grow with its values (page.css).
         document.documentElement.style.setProperty('--huruf-gambar', `${bentuk.huruf}px`);
-        svg.setAttribute('viewBox', `0 0 ${bentuk.lebar} ${bentuk.tinggi}`);
-        svg.setAttribute('width', bentuk.lebar * bentuk.skala);
-        svg.setAttribute('height', bentuk.tinggi * bentuk.skala);
-        svg.setAttribute('aria-label', ringkasan(daftar, perubahan));
+        svg.setAttribute('viewBox', `0 0 ${ukuran.lebar} ${ukuran.tinggi}`);
+        svg.setAttribute('width', ukuran.lebar * bentuk.skala);
+        svg.setAttribute('height', ukuran.tinggi * bentuk.skala);
+        svg.setAttribute('aria-label', perubahan
+            ? `${Kalimat.langkah(jejak, i)} ${Kalimat.daftar(daftar, jejak, i)}` : Kalimat.daftar(daftar));
+        const ruangnya = `${lebar}x${tinggi}@${bentuk.skala}`;
+        const sama = sebelumnya?.ruang === ruangnya;
+        svg.dataset.animasi = String(sama && !geraknyaPelan.matches ? gerakkan(bentuk, gambarIni) : 0);
+        sebelumnya = {...ingat(bentuk), ruang: ruangnya};
         tampakkanPerubahan();
     }
 
@@ -137,51 +231,6 @@ const PanelGambar = (() => {
         if (r.left < k.left || r.right > k.right) {
             kanvas.scrollLeft += r.left - k.left - Math.max(0, (kanvas.clientWidth - r.width) / 2);
         }
-    }
-
-    // The drawing in words, for a screen reader: what the step changed,
-    // then the list.
-    function ringkasan(daftar, perubahan) {
-        const nama = new Map([...daftar.chain, ...daftar.others].map((n) => [n.number, n.name]));
-        for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
-        const namaDari = (nomor) => nomor === null ? '/' : (nama.get(nomor) ?? '?');
-        const ke = (p) => p === null ? '/' : p.name;
-        let teks = '';
-        if (perubahan) {
-            const n = daftar.chain.concat(daftar.others).find((m) => m.number === perubahan.node);
-            if (perubahan.kind === 'made') teks = `Node ${namaDari(perubahan.node)} baru dibuat. `;
-            if (perubahan.kind === 'deleted') teks = `Node ${namaDari(perubahan.node)} dihapus. `;
-            if (perubahan.kind === 'value') teks = `Data node ${namaDari(perubahan.node)} ditulis: ${n ? n.value : '?'}. `;
-            if (perubahan.kind === 'written' || perubahan.kind === 'read') {
-                const tujuan = n ? namaDari(n[perubahan.field]) : '?';
-                teks = `${namaDari(perubahan.node)}.${perubahan.field} ${perubahan.kind === 'written' ? 'ditulis' : 'dibaca'}: menunjuk ${tujuan}. `;
-            }
-            if (perubahan.kind === 'pointers') {
-                const p = {HEAD: daftar.head, TAIL: daftar.tail, temp: daftar.temp};
-                teks = perubahan.pointers.map((x) => `${x} kini menunjuk ${ke(p[x])}`).join(', ') + '. ';
-            }
-            if (perubahan.kind === 'local') {
-                const l = (daftar.locals ?? []).find((x) => x.name === perubahan.name);
-                teks = `${perubahan.name} kini menunjuk ${l ? ke(l.to) : '?'}. `;
-            }
-        }
-        if (daftar.chain.length === 0) {
-            teks += 'Antrian kosong.';
-        } else {
-            const nilai = daftar.chain.map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
-            if (daftar.chainLeftOut > 0) nilai.splice(6, 0, `… ${daftar.chainLeftOut} node …`);
-            teks += `Dari HEAD: ${nilai.join(', ')}.`;
-        }
-        teks += ` HEAD ${ke(daftar.head)}, TAIL ${ke(daftar.tail)}, temp ${ke(daftar.temp)}` +
-            (daftar.locals ?? []).map((l) => `, ${l.name} ${ke(l.to)}`).join('') + '.';
-        const lain = daftar.others.filter((n) => !n.lost).map((n) => n.name + (n.deleted ? ' (dihapus)' : ''));
-        const hilang = daftar.others.filter((n) => n.lost).map((n) => n.name);
-        if (daftar.circle) {
-            teks += ` Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}.`;
-        }
-        if (lain.length > 0) teks += ` Sedang ditautkan: ${lain.join(', ')}.`;
-        if (hilang.length > 0) teks += ` Hilang: ${hilang.join(', ')}.`;
-        return teks;
     }
 
     return {gambar};

@@ -1,7 +1,8 @@
 // The trace panel, Jejak: the steps of the last operation traced, one item
 // a step (the step shown marked), what went wrong after them, the caption
-// of the step shown with Mundur and Maju, and Variabel, the other locals of
-// the list's functions at that step; the code panel marks the step's line.
+// of the step shown with Mundur and Maju (its notation, and in words:
+// kalimat.js), and Variabel, the other locals of the list's functions at
+// that step; the code panel marks the step's line.
 'use strict';
 
 const PanelJejak = (() => {
@@ -56,6 +57,7 @@ const PanelJejak = (() => {
         jejakOl.replaceChildren();
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
+        PanelKode.tandaiDilalui(jejak === null ? [] : jejak.steps.map((l) => l.letak));
         if (jejak === null) {
             PanelKode.tandai(Kode.letak(null));
             tulisVariabel([]);
@@ -63,7 +65,7 @@ const PanelJejak = (() => {
                 ? 'Jejak nyala: langkah operasi berikutnya (kanan, kiri, cari, tampil, hapus) tampil di sini.'
                 : 'Jejak mati. Perintah jejak menyalakannya: tiap operasi lalu menampilkan langkahnya.';
             posisi.textContent = '';
-            mundur.disabled = maju.disabled = true;
+            aktifkan(false, false);
             return;
         }
         keadaanJejak.textContent = menjejak ? '' : 'Jejak mati; ini langkah operasi terakhir yang dijejak.';
@@ -82,14 +84,32 @@ const PanelJejak = (() => {
             hilangUl.append(li);
         }
         const langkah = jejak.steps[langkahIni];
-        posisi.textContent = langkah
-            ? `Tahap ${langkah.number} dari ${jejak.count}: ${langkah.text}`
-            : 'Operasi ini tanpa langkah.';
+        if (langkah) {
+            const tahap = document.createElement('span');
+            tahap.className = 'tahap';
+            tahap.textContent = `Tahap ${langkah.number} dari ${jejak.count}: ${langkah.text}`;
+            const kalimat = document.createElement('span');
+            kalimat.className = 'kalimat';
+            kalimat.textContent = Kalimat.langkah(jejak, langkahIni);
+            posisi.replaceChildren(tahap, ' ', kalimat);
+        } else {
+            posisi.textContent = 'Operasi ini tanpa tahap.';
+        }
         PanelKode.tandai(langkah ? langkah.letak : Kode.letak(null));
         tulisVariabel(langkah?.variables ?? []);
-        mundur.disabled = langkahIni <= 0;
-        maju.disabled = langkahIni >= jejak.steps.length - 1;
+        aktifkan(langkahIni > 0, langkahIni < jejak.steps.length - 1);
         PanelKode.tampakkanDi(jejakOl, jejakOl.querySelector('[aria-current]'));
+    }
+
+    // Enables or disables Mundur and Maju; one that loses the focus as it is
+    // disabled (Maju at the last step) hands it to the other, or to the
+    // command line, never to the page's body.
+    function aktifkan(mundurAktif, majuAktif) {
+        const fokus = document.activeElement;
+        mundur.disabled = !mundurAktif;
+        maju.disabled = !majuAktif;
+        if (fokus === mundur && !mundurAktif) (majuAktif ? maju : document.getElementById('perintah')).focus();
+        if (fokus === maju && !majuAktif) (mundurAktif ? mundur : document.getElementById('perintah')).focus();
     }
 
     // Calls `dipilih` with the index of a step clicked.

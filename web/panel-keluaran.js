@@ -39,7 +39,8 @@ const PanelKeluaran = (() => {
         while (keluaran.childElementCount > MAKS) keluaran.firstElementChild.remove();
     }
 
-    // Scrolls to the latest entry.
+    // Scrolls to the latest entry: after a command, never while stepping,
+    // so that what the reader scrolled to stays.
     function keAkhir() {
         keluaran.scrollTop = keluaran.scrollHeight;
     }

@@ -1,7 +1,8 @@
 // The code panel, Kode: the list's source as compiled into the page, one
-// item a line, with the line of the step shown marked (or the lines
-// between which a change of the pointers happened), kept in view inside
-// the panel; a click on a line asks for the first step taken on it. The
+// item a line (a long one wrapped with its indentation), with the line of
+// the step shown marked (or the lines between which a change of the
+// pointers happened), kept in view inside the panel, and the lines the
+// operation took; a click on a line asks for the first step taken on it. The
 // trace's panel scrolls to its step the same way (tampakkanDi).
 'use strict';
 
@@ -28,6 +29,8 @@ const PanelKode = (() => {
         sumber.baris.forEach((teks, i) => {
             const li = document.createElement('li');
             li.dataset.line = String(i + 1);
+            // How far a wrapped line's rest is indented (page.css).
+            li.style.setProperty('--indent', String(/^ */.exec(teks)[0].length));
             const code = document.createElement('code');
             code.textContent = teks === '' ? ' ' : teks;
             li.append(code);
@@ -55,6 +58,17 @@ const PanelKode = (() => {
         tampakkanDi(barisKode, tampak);
     }
 
+    // Marks the lines that the steps `letakLangkah` (code.js's letak of
+    // each) were taken on, for the handout (page.css); none for no trace.
+    function tandaiDilalui(letakLangkah) {
+        for (const li of barisKode.querySelectorAll('[data-dilalui]')) delete li.dataset.dilalui;
+        for (const letak of letakLangkah) {
+            if (!letak.tepat) continue;
+            const li = barisKode.children[letak.dari - 1];
+            if (li) li.dataset.dilalui = '';
+        }
+    }
+
     // Calls `pilih` with the data-line of a line clicked.
     function saatDipilih(pilih) {
         barisKode.addEventListener('click', (e) => {
@@ -63,5 +77,5 @@ const PanelKode = (() => {
         });
     }
 
-    return {tulis, tandai, saatDipilih, tampakkanDi, unsur: barisKode};
+    return {tulis, tandai, tandaiDilalui, saatDipilih, tampakkanDi, unsur: barisKode};
 })();

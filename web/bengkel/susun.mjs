@@ -124,7 +124,7 @@ for (const [from, to] of [
 // and jelajah.js, which gives them the learner's; the page's own, beside
 // it, loaded by jelajah.js once the module is there, in their order.
 const pageScripts = [...explorer.matchAll(/<script src="([^"]+)"><\/script>\n/g)].map((m) => m[1])
-    .filter((name) => name !== 'sumber.js' && name !== 'antrian_web.js');
+    .filter((name) => !['mulai.js', 'sumber.js', 'antrian_web.js'].includes(name));
 explorer = explorer.replace(/(<script src="[^"]+"><\/script>\n)+/, () =>
     '<script src="penjalan.js"></script>\n' +
     `<script src="jelajah.js" data-skrip="${pageScripts.join(' ')}"></script>\n`);

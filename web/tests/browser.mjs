@@ -53,14 +53,16 @@ export async function guardedPage(context, allowed) {
     return {page, outside, errors};
 }
 
-// Opens the page in a context of its own and waits until its command line
-// is enabled. Every request for anything but the page itself is refused and
+// Opens the page in a context of its own and waits until its module is
+// ready (data-siap-ms). Every request for anything but the page itself is refused and
 // noted in `outside`; every error or warning the page shows, in `errors`.
 // `options` are the context's further options (a phone's, say); `file` is
 // the page's file.
 export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath) {
     const pageUrl = pathToFileURL(file).href;
-    const context = await browser.newContext({viewport, ...options});
+    // Motion is reduced unless a test asks for it, so that what a test
+    // measures is where a shape ends, not where it is on its way there.
+    const context = await browser.newContext({viewport, reducedMotion: 'reduce', ...options});
     const {page, outside, errors} = await guardedPage(context, (url) => url === pageUrl);
     page.on('requestfailed', (request) => {
         if (request.url() !== pageUrl && !outside.includes(request.url().slice(0, 100))) {
@@ -70,7 +72,7 @@ export async function open(browser, viewport = {width: 1280, height: 900}, optio
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.goto(pageUrl);
-    await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
+    await page.locator('html[data-siap-ms]').waitFor({state: 'attached'});
     return {page, outside, errors, cdp};
 }
 

@@ -257,3 +257,55 @@ export async function geometryFaults(page) {
         return faults;
     });
 }
+
+// What breaks the promises of the drawing's labels, as a list of
+// sentences: every label (a pointer's name, a null's "/", a box's
+// "HEAD+2", a text of the drawing's own) whole inside the drawing, none
+// over another, and none crossed by a link or a pointer other than its own.
+export async function labelFaults(page) {
+    return page.$eval('#gambar', (svg) => {
+        const faults = [];
+        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+        const labels = [];
+        const add = (text, what, owner = null) => {
+            const b = text.getBBox();
+            labels.push({what, owner, x: b.x, y: b.y, r: b.x + b.width, b: b.y + b.height});
+        };
+        for (const g of svg.querySelectorAll('[data-link], [data-pointer]')) {
+            const name = g.dataset.pointer ?? `${g.dataset.from}.${g.dataset.link}`;
+            for (const t of g.querySelectorAll('text')) add(t, `${name}'s ${t.textContent}`, g);
+        }
+        for (const t of svg.querySelectorAll('g.node text.label')) add(t, `${t.parentNode.dataset.name}'s ${t.textContent}`);
+        for (const t of svg.querySelectorAll(':scope > text')) add(t, t.textContent);
+        for (const l of labels) {
+            if (l.x < -0.5 || l.y < -0.5 || l.r > width + 0.5 || l.b > height + 0.5) faults.push(`${l.what} is cut`);
+        }
+        const over = (a, b) => a.x < b.r - 1 && b.x < a.r - 1 && a.y < b.b - 1 && b.y < a.b - 1;
+        for (let i = 0; i < labels.length; ++i) {
+            for (let j = i + 1; j < labels.length; ++j) {
+                if (over(labels[i], labels[j])) faults.push(`${labels[i].what} and ${labels[j].what} overlap`);
+            }
+        }
+        for (const g of svg.querySelectorAll('[data-link], [data-pointer]')) {
+            const path = g.querySelector('path');
+            const length = path.getTotalLength();
+            const points = [];
+            for (let at = 0; at <= length; at += 2) points.push(path.getPointAtLength(at));
+            for (const l of labels) {
+                if (l.owner === g) continue;
+                if (points.some((p) => p.x > l.x + 1 && p.x < l.r - 1 && p.y > l.y + 1 && p.y < l.b - 1)) {
+                    faults.push(`${g.dataset.pointer ?? `${g.dataset.from}.${g.dataset.link}`} crosses ${l.what}`);
+                }
+            }
+        }
+        return faults;
+    });
+}
+
+// Where each node's box stands in the drawing, by the node's name.
+export async function nodePlaces(page) {
+    return page.$$eval('#gambar g.node', (all) => Object.fromEntries(all.map((g) => {
+        const r = g.querySelector('rect');
+        return [g.dataset.name, `${r.getAttribute('x')},${r.getAttribute('y')}`];
+    })));
+}

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
-const {tata, tataPas} = createRequire(import.meta.url)('../layout.js');
+const {tata, tataPas, panggung, lebarTeks} = createRequire(import.meta.url)('../layout.js');
 
 // A snapshot: `nodes` are [number, value, next, prev] with optional flags
 // ({step, deleted, lost, prevMismatch, name}); `chain` lists the numbers
@@ -143,36 +143,172 @@ test('every fixture, wide and narrow, keeps the layout\'s promises', () => {
 
 const box = (shapes, name) => shapes.kotak.find((k) => k.nama === name);
 
-test('a node being linked in stands above the gap it will fill', () => {
-    // Before 7, its next.
+// A node being linked in stands in the row, at the gap it will fill:
+// before the node its next points to, after the one its prev points to.
+test('a node being linked in stands in the row, at the gap it will fill', () => {
     let shapes = tata(fixtures['kiri 3 on 7, 40: 7.prev written, HEAD not moved yet'], null, 1000);
     let [node, next] = [box(shapes, '[3]'), box(shapes, '[7]')];
-    assert.ok(node.y + node.h < next.y, 'above');
-    const centre = (k) => k.x + k.w / 2;
-    assert.ok(centre(node) > next.x - 64 && centre(node) < next.x, 'over the gap before 7');
-    // After 12, its prev.
+    assert.ok(node.y === next.y && node.x + node.w < next.x, 'before 7, in its row');
     shapes = tata(fixtures['kanan 22 on 7, 40, 12: its prev written, not linked in yet'], null, 1000);
     [node, next] = [box(shapes, '[22]'), box(shapes, '[12]')];
-    assert.ok(node.y + node.h < next.y, 'above');
-    assert.ok(centre(node) > next.x + next.w && centre(node) < next.x + next.w + 64, 'over the gap after 12');
+    assert.ok(node.y === next.y && node.x > next.x + next.w, 'after 12, in its row');
     assert.equal(node.hilang, false);
 });
 
-// A node linked to nothing yet stands, from its first step, above the gap
-// the trace says it ends in: after the last node for kanan, before HEAD's
-// for kiri; without that, above the start.
-test('a new node linked to nothing yet stands above the gap it ends in', () => {
-    const daftar = fixtures['a new node that nothing points at yet'];
-    const centre = (k) => k.x + k.w / 2;
-    let shapes = tata(daftar, null, 1000, new Map([[3, {sebelum: 2, sesudah: null}]]));
-    let [node, last] = [box(shapes, '[9]'), box(shapes, '[40]')];
-    assert.ok(node.y + node.h < last.y, 'above');
-    assert.ok(centre(node) > last.x + last.w && centre(node) < last.x + last.w + 64, 'over the gap after 40');
-    shapes = tata(daftar, null, 1000, new Map([[3, {sebelum: null, sesudah: 1}]]));
-    [node, last] = [box(shapes, '[9]'), box(shapes, '[7]')];
-    assert.ok(centre(node) < last.x, 'over the gap before HEAD\'s node');
-    shapes = tata(daftar, null, 1000);
-    assert.ok(box(shapes, '[9]').x < box(shapes, '[7]').x + box(shapes, '[7]').w, 'above the start');
+// The steps of one operation, as the page gets them: the list after each.
+const chain = (values, extra = []) => snapshot({
+    nodes: [...chainOf(values), ...extra], chain: values.map((_, i) => i + 1), head: 1, tail: values.length, temp: 1});
+const operations = {
+    'kanan 22 on 7, 40, 12': [
+        chain([7, 40, 12]),
+        chain([7, 40, 12], [[4, 22, null, null]]),
+        chain([7, 40, 12], [[4, 22, null, 3]]),
+        snapshot({nodes: [...chainOf([7, 40, 12]).map(([n, v, nx, pv, f]) => [n, v, n === 3 ? 4 : nx, pv, f]),
+            [4, 22, null, 3, {step: 3}]], chain: [1, 2, 3, 4], head: 1, tail: 3, temp: 4}),
+        chain([7, 40, 12, 22]),
+    ],
+    'kiri 3 on 7, 40': [
+        chain([7, 40]),
+        chain([7, 40], [[3, 3, null, null]]),
+        chain([7, 40], [[3, 3, 1, null]]),
+        fixtures['kiri 3 on 7, 40: 7.prev written, HEAD not moved yet'],
+        snapshot({nodes: [[3, 3, 1, null, {step: 0}], [1, 7, 2, 3, {step: 1}], [2, 40, null, 1, {step: 2}]],
+            chain: [3, 1, 2], head: 3, tail: 2, temp: 3}),
+    ],
+    'hapus on 7, 40, 12': [
+        chain([7, 40, 12]),
+        snapshot({nodes: [[1, 7, null, null, {deleted: true}], [2, 40, 3, 1], [3, 12, null, 2]],
+            chain: [1], head: 1, tail: 3, temp: 3}),
+        fixtures['hapus on 7, 40, 12: two deleted, HEAD still on the first'],
+        snapshot({nodes: [[1, 7, null, null, {deleted: true}], [2, 40, null, null, {deleted: true}],
+            [3, 12, null, null, {deleted: true}]], chain: [1], head: 1, tail: 3, temp: 3}),
+        snapshot({nodes: [], chain: []}),
+    ],
+};
+
+// On the stage of its operation, a node keeps its place from its first
+// step to its last, a new node stands where it ends from the start, and
+// every step takes the same room.
+test('on its operation\'s stage, each node keeps its place, and every step the same room', () => {
+    for (const [name, steps] of Object.entries(operations)) {
+        const stage = panggung(steps);
+        for (const width of [2000, 400, 200]) {
+            const places = new Map();
+            const rooms = new Set();
+            for (const [i, daftar] of steps.entries()) {
+                const shapes = tata(daftar, null, width, stage);
+                assert.deepEqual(broken(daftar, shapes), [], `${name}, step ${i + 1}, ${width} wide`);
+                rooms.add(`${shapes.lebar}x${shapes.tinggi}`);
+                for (const k of shapes.kotak) {
+                    const place = `${k.x},${k.y}`;
+                    assert.equal(places.get(k.number) ?? place, place, `${name}: ${k.nama} moves at step ${i + 1}`);
+                    places.set(k.number, place);
+                }
+            }
+            assert.equal(rooms.size, 1, `${name}, ${width} wide: ${[...rooms]}`);
+        }
+    }
+    const kanan = panggung(operations['kanan 22 on 7, 40, 12']);
+    const made = box(tata(operations['kanan 22 on 7, 40, 12'][1], null, 2000, kanan), '[22]');
+    const last = box(tata(operations['kanan 22 on 7, 40, 12'][1], null, 2000, kanan), '[12]');
+    assert.ok(made.y === last.y && made.x > last.x + last.w, 'the new node after 12, from its first step');
+    const kiri = panggung(operations['kiri 3 on 7, 40']);
+    const first = tata(operations['kiri 3 on 7, 40'][1], null, 2000, kiri);
+    assert.ok(box(first, '[3]').x + box(first, '[3]').w < box(first, '[7]').x, 'before 7, from its first step');
+    // Alone, a node linked to nothing stands at the end of the row.
+    const alone = tata(fixtures['a new node that nothing points at yet'], null, 1000);
+    assert.ok(box(alone, '[9]').x > box(alone, '[40]').x && box(alone, '[9]').y === box(alone, '[40]').y);
+});
+
+// The room a text takes: [x, y, right, bottom], for a font of `size`.
+function textBox(t, size) {
+    const w = lebarTeks(t.teks, size);
+    const x = t.anchor === 'end' ? t.x - w : t.anchor === 'middle' ? t.x - w / 2 : t.x;
+    return {x, y: t.y - size * 0.8, r: x + w, b: t.y + size * 0.2};
+}
+
+// Points along a shape's path, every few units: its segments, or its curve.
+function pathPoints(s) {
+    const points = [];
+    const [a, b, c1, c2] = [s.mulai, s.akhir, ...s.titik.slice(2)];
+    if (s.titik.length === 4 && /C/.test(s.d)) {
+        for (let i = 0; i <= 40; ++i) {
+            const t = i / 40;
+            const u = 1 - t;
+            points.push({x: u ** 3 * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t ** 3 * b.x,
+                y: u ** 3 * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t ** 3 * b.y});
+        }
+        return points;
+    }
+    for (let i = 1; i < s.titik.length; ++i) {
+        const [p, q] = [s.titik[i - 1], s.titik[i]];
+        const n = Math.max(1, Math.ceil(Math.hypot(q.x - p.x, q.y - p.y) / 3));
+        for (let j = 0; j <= n; ++j) points.push({x: p.x + (q.x - p.x) * j / n, y: p.y + (q.y - p.y) * j / n});
+    }
+    return points;
+}
+
+// What breaks the labels' promises: each inside the drawing, none over
+// another, none crossed by a link or a pointer other than its own.
+function labelFaults(shapes) {
+    const faults = [];
+    const labels = [];
+    for (const k of shapes.kotak) {
+        if (k.label) labels.push({what: `${k.nama}'s ${k.label}`, ...textBox({x: k.x + k.w / 2, y: k.y + k.h + 20, teks: k.label, anchor: 'middle'}, 16)});
+    }
+    for (const s of [...shapes.tautan, ...shapes.penunjuk]) {
+        if (s.label) labels.push({what: `${s.nama}'s label`, owner: s, ...textBox(s.label, 16)});
+        if (s.ujungTeks) labels.push({what: `${s.dari ?? s.nama}${s.medan ? '.' + s.medan : ''}'s ${s.ujungTeks.teks}`, owner: s, ...textBox(s.ujungTeks, 20)});
+    }
+    for (const t of shapes.teks) labels.push({what: t.teks, ...textBox(t, 20)});
+    for (const l of labels) {
+        if (l.x < -0.5 || l.y < -0.5 || l.r > shapes.lebar + 0.5 || l.b > shapes.tinggi + 0.5) faults.push(`${l.what} is cut`);
+    }
+    const overlap = (a, b) => a.x < b.r - 1 && b.x < a.r - 1 && a.y < b.b - 1 && b.y < a.b - 1;
+    for (let i = 0; i < labels.length; ++i) {
+        for (let j = i + 1; j < labels.length; ++j) {
+            if (overlap(labels[i], labels[j])) faults.push(`${labels[i].what} and ${labels[j].what} overlap`);
+        }
+    }
+    for (const s of [...shapes.tautan, ...shapes.penunjuk]) {
+        const points = pathPoints(s);
+        for (const l of labels) {
+            if (l.owner === s) continue;
+            if (points.some((p) => p.x > l.x + 1 && p.x < l.r - 1 && p.y > l.y + 1 && p.y < l.b - 1)) {
+                faults.push(`${s.dari ?? s.nama}${s.medan ? '.' + s.medan : ''} crosses ${l.what}`);
+            }
+        }
+    }
+    return faults;
+}
+
+// Every label of a lesson's steps, at every width: whole, and crossed by
+// nothing; the pointers of the list's own functions too, with the long
+// name of clear()'s `released`.
+test('every label is whole, crossed by no link and over no other label', () => {
+    const withLocals = (daftar, locals) => ({...daftar, locals: locals.map(([name, number]) =>
+        ({name, to: number === null ? null : {number, value: 0, name: daftar.chain.concat(daftar.others).find((n) => n.number === number)?.name}}))});
+    const hapus = operations['hapus on 7, 40, 12'];
+    const lessons = {
+        ...operations,
+        'hapus with its locals': [withLocals(hapus[0], [['node', 1]]), withLocals(hapus[1], [['node', 2], ['released', 1]]),
+            withLocals(hapus[2], [['node', 3], ['released', 2]]), withLocals(hapus[4], [['node', null]])],
+        'kanan 22 with last walking': operations['kanan 22 on 7, 40, 12'].map((d, i) => withLocals(d, [['last', Math.min(i + 1, 3)]])),
+        'in rows: last on the first of the second row': [withLocals(chain([55, 33, 10, 40, 12, 22]), [['last', 3], ['released', 4]])],
+    };
+    for (const [name, steps] of Object.entries(lessons)) {
+        const stage = panggung(steps);
+        for (const width of [2000, 700, 320]) {
+            for (const [i, daftar] of steps.entries()) {
+                assert.deepEqual(labelFaults(tata(daftar, null, width, stage)), [], `${name}, step ${i + 1}, ${width} wide`);
+            }
+        }
+    }
+    for (const [name, daftar] of Object.entries(fixtures)) {
+        // (The curves of a broken list may cross a label.)
+        if (/itself|ring|pointer that is no node|lost/.test(name)) continue;
+        for (const width of [2000, 700]) assert.deepEqual(labelFaults(tata(daftar, null, width)), [], `${name}, ${width} wide`);
+    }
 });
 
 // Six nodes stay in one row where one row fits at not much less than the

@@ -18,14 +18,16 @@
 // idle machine by page.bench.mjs.
 
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {readFileSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, afterEach, before, test} from 'node:test';
 
 import {commandMs, cpuMs, launch, learnerPagePath, open as openPage, pagePath, readyMs, run} from './browser.mjs';
-import {ListModel, drawnState, geometryFaults} from './drawing.mjs';
+import {ListModel, drawnState, geometryFaults, labelFaults, nodePlaces} from './drawing.mjs';
 
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
 
@@ -49,7 +51,7 @@ afterEach(async () => {
     opened = [];
 });
 
-// Opens the page and waits until its command line is enabled.
+// Opens the page and waits until its module is ready.
 async function open(viewport, options, file) {
     const opening = await openPage(browser, viewport, options, file);
     opened.push(opening);
@@ -355,19 +357,24 @@ test('draws large enough to read from the back of a room on a 1920-pixel project
 
 // On a projector, at 100 % and at 150 %, the code, the trace, the legend
 // and the step's caption grow with the drawing: at least 0.4 times the
-// height of its values.
+// height of its values; at 1920 by 1080 the code, the trace and Variabel
+// are at least 20 px.
 test('grows the text with the drawing on a projector', async () => {
     for (const [viewport, options] of [[{width: 1920, height: 1080}, {}],
         [{width: 1280, height: 720}, {deviceScaleFactor: 1.5}]]) {
         const page = await open(viewport, options);
-        await run(page, 'kanan 31', 'kanan 5', 'kanan 8', 'jejak', 'kanan 64');
+        await run(page, 'kanan 31', 'kanan 5', 'kanan 8', 'jejak', 'cari 8');
         await page.getByRole('button', {name: 'Mundur'}).click();
         const values = await valuePixels(page);
         const sizes = await page.evaluate(() => Object.fromEntries(
-            [['code', '#baris-kode li'], ['trace', '#jejak li'], ['legend', '.keterangan li'], ['caption', '#posisi']]
+            [['code', '#baris-kode li'], ['trace', '#jejak li'], ['legend', '.keterangan li'], ['caption', '#posisi'],
+                ['Variabel', '#variabel li']]
                 .map(([what, selector]) => [what, parseFloat(getComputedStyle(document.querySelector(selector)).fontSize)])));
         for (const [what, size] of Object.entries(sizes)) {
             assert.ok(size >= 0.4 * values, `${viewport.width}: ${what} ${size} px beside values of ${values.toFixed(1)} px`);
+            if (viewport.width === 1920 && what !== 'legend' && what !== 'caption') {
+                assert.ok(size >= 20, `1920: ${what} ${size} px`);
+            }
         }
     }
 });
@@ -407,11 +414,13 @@ test('follows jejak at once: the trace panel says so, and the button is pressed'
 });
 
 // bantuan, typed or its button, opens a dialog named Bantuan whose
-// commands are buttons all in view, at every size; Escape closes it, and an
-// example closes it and runs.
+// commands are buttons all in view, at every size, and which fits a phone's
+// screen whole, its Tutup button too; Escape closes it, and an example
+// closes it and runs.
 test('opens the help in view, its examples run, and Escape closes it', async () => {
-    for (const viewport of [{width: 1366, height: 768}, {width: 1024, height: 768}, {width: 390, height: 844}]) {
-        const page = await open(viewport);
+    for (const [viewport, options] of [[{width: 1366, height: 768}, {}], [{width: 1024, height: 768}, {}],
+        [{width: 390, height: 844}, {isMobile: true, hasTouch: true}], [{width: 360, height: 640}, {isMobile: true}]]) {
+        const page = await open(viewport, options);
         await run(page, 'bantuan');
         const help = page.getByRole('dialog', {name: 'Bantuan'});
         assert.ok(await help.isVisible(), `${viewport.width}: the help is open`);
@@ -420,6 +429,12 @@ test('opens the help in view, its examples run, and Escape closes it', async () 
         for (const box of await examples.evaluateAll((all) => all.map((b) => b.getBoundingClientRect().toJSON()))) {
             assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.left >= 0 && box.right <= viewport.width,
                 `${viewport.width}: a command is out of view: ${JSON.stringify(box)}`);
+        }
+        if (options.isMobile) {
+            const fit = await help.evaluate((d) => ({scroll: d.scrollHeight, client: d.clientHeight,
+                tutup: document.getElementById('tutup-bantuan').getBoundingClientRect().bottom}));
+            assert.ok(fit.scroll <= fit.client + 1, `${viewport.width}: the help scrolls, ${fit.scroll} px in ${fit.client}`);
+            assert.ok(fit.tutup <= viewport.height, `${viewport.width}: Tutup at ${fit.tutup}`);
         }
         await page.keyboard.press('Escape');
         assert.equal(await help.isVisible(), false, `${viewport.width}: Escape closes it`);
@@ -551,31 +566,69 @@ test('draws a deleted node only while a pointer or a link of a node alive points
     }
 });
 
-// At 1024 by 768, while stepping, the code panel shows the marked line
-// whole, with the line after it; no line of code wraps, and no step of the
-// trace breaks inside an expression.
-test('shows the marked line of code whole, wrapping no code and no expression of a step', async () => {
-    const page = await open({width: 1024, height: 768});
-    await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22', 'hapus');
-    const steps = await traceSteps(page);
-    await page.getByRole('button', {name: 'Mundur'}).focus();
-    await page.keyboard.press('Home');
-    for (let i = 0; i < steps.length; ++i) {
-        const view = await page.$eval('#baris-kode', (panel) => {
-            const box = panel.getBoundingClientRect();
-            const marked = panel.querySelector('[aria-current], [data-batas]');
-            const lines = [marked, marked?.nextElementSibling].filter(Boolean).map((li) => li.getBoundingClientRect());
-            return {inView: lines.every((r) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5),
-                marked: marked !== null};
-        });
-        assert.ok(!view.marked || view.inView, `step ${i + 1}, ${steps[i]}: the marked line is cut`);
-        await page.keyboard.press('ArrowRight');
-    }
-    const heights = await page.$$eval('#baris-kode li', (all) => new Set(all.map((li) => Math.round(li.getBoundingClientRect().height))).size);
-    assert.equal(heights, 1, 'a line of code wraps');
-    const broken = await page.$$eval('#jejak li span', (all) => all.filter((s) => s.getClientRects().length > 1).map((s) => s.textContent));
-    assert.deepEqual(broken, []);
-});
+// A lesson as a teacher gives it, on a laptop and on a phone: every step
+// of each operation, the trace on. At every step each label of the drawing
+// is whole and crossed by no link (drawing.mjs: labelFaults); no node moves
+// within an operation; the marked line of code and the one after it are in
+// view whole in the code panel, which never scrolls sideways (a long line
+// wraps, its rest indented); and on the phone, Maju stays where it is, so
+// that a second tap lands on it. No step of the trace breaks inside an
+// expression.
+const lesson = ['kanan 40', 'kanan 12', 'kanan 22', 'kiri 10', 'kiri 33', 'cari 12', 'cari 99', 'tampil', 'hapus'];
+for (const [viewport, options] of [[{width: 1366, height: 768}, {}], [{width: 1024, height: 768}, {}],
+    [{width: 390, height: 844}, {isMobile: true, hasTouch: true}]]) {
+    const phone = options.isMobile === true;
+    test(`walks a lesson at ${viewport.width} by ${viewport.height}: labels whole, nodes still, the marked line whole`, async () => {
+        const page = await open(viewport, options);
+        if (phone) await page.locator('#kode-lipat summary').click();
+        const maju = page.getByRole('button', {name: 'Maju'});
+        await run(page, 'jejak');
+        for (const command of lesson) {
+            await run(page, command);
+            const steps = await traceSteps(page);
+            await page.locator('#jejak li').first().click();
+            let places = {};
+            let majuAt = null;
+            for (let i = 0; i < steps.length; ++i) {
+                const where = `${viewport.width}: ${command}, step ${i + 1}, ${steps[i]}`;
+                assert.deepEqual(await labelFaults(page), [], where);
+                const now = await nodePlaces(page);
+                for (const [name, place] of Object.entries(now)) {
+                    if (name in places) assert.equal(place, places[name], `${where}: ${name} moved`);
+                }
+                places = {...places, ...now};
+                const code = await page.$eval('#baris-kode', (panel) => {
+                    const box = panel.getBoundingClientRect();
+                    const marked = panel.querySelector('[aria-current], [data-batas]');
+                    const rects = [marked, marked?.nextElementSibling].filter(Boolean)
+                        .flatMap((li) => [...li.getClientRects()]);
+                    return {marked: marked !== null, sideways: panel.scrollWidth > panel.clientWidth + 1,
+                        whole: rects.every((r) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5)};
+                });
+                assert.ok(!code.marked || code.whole, `${where}: the marked line is cut`);
+                assert.equal(code.sideways, false, `${where}: the code scrolls sideways`);
+                if (i + 1 === steps.length) break;
+                if (phone) {
+                    const box = await maju.boundingBox();
+                    if (majuAt) assert.deepEqual([box.x, box.y].map(Math.round), majuAt, `${where}: Maju moved`);
+                    majuAt = [box.x, box.y].map(Math.round);
+                    await maju.tap();
+                } else {
+                    await page.keyboard.press('ArrowRight');
+                }
+            }
+        }
+        // The longest line wraps on the phone, its rest indented.
+        if (phone) {
+            const [first, second] = await page.$eval('#baris-kode li[data-line="79"] code', (code) =>
+                [...code.getClientRects()].map((r) => r.left));
+            assert.ok(second !== undefined && second > first, `line 79 at ${first}, its rest at ${second}`);
+        }
+        const broken = await page.$$eval('#jejak li span', (all) =>
+            all.filter((s) => s.getClientRects().length > 1).map((s) => s.textContent));
+        assert.deepEqual(broken, []);
+    });
+}
 
 // At 150 % and 200 % zoom of a 1366 by 768 screen, while stepping, the
 // drawing, the step's caption and Mundur and Maju are in view together; the
@@ -592,7 +645,16 @@ test('keeps the drawing, the caption and the step buttons in view at 150 % and 2
                 return r.top < -0.5 || r.bottom > innerHeight + 0.5;
             }));
             assert.deepEqual(out, [], `${viewport.width}, after ${key}: out of view`);
+            // Nothing covers a node of the drawing: the step bar least of all.
+            const covered = await page.$$eval('#gambar g.node rect', (all) => all.filter((r) => {
+                const b = r.getBoundingClientRect();
+                const seen = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+                return !document.getElementById('gambar').contains(seen);
+            }).length);
+            assert.equal(covered, 0, `${viewport.width}, after ${key}: a node is covered`);
         }
+        // The introduction gives way on a short screen.
+        assert.equal(await page.locator('header p').isVisible(), false, `${viewport.width}: the introduction is shown`);
         // The ring (outline 4 px, 2 px from the control) over the text of
         // anything else.
         for (const selector of ['#mundur', '#maju', '#keterangan summary', '#tombol-jejak']) {
@@ -745,10 +807,19 @@ test('announces each step moved to, and says in words what it changed', async ()
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
     assert.equal(await page.locator('#posisi').getAttribute('aria-live'), 'polite');
-    assert.match(await page.locator('#posisi').textContent(), /^Tahap 10 dari 12: \[22\]\.prev = \[12\]/);
+    assert.equal(await page.locator('#posisi .tahap').textContent(), 'Tahap 10 dari 12: [22].prev = [12]');
+    assert.equal(await page.locator('#posisi .kalimat').textContent(),
+        'prev node baru [22] kini menunjuk [12], node terakhir.');
     const label = await page.getByRole('img').getAttribute('aria-label');
-    assert.match(label, /^\[22\]\.prev ditulis: menunjuk \[12\]\. Dari HEAD: \[7\], \[40\], \[12\]\./);
-    assert.match(label, /Sedang ditautkan: \[22\]\./);
+    assert.equal(label, 'prev node baru [22] kini menunjuk [12], node terakhir. ' +
+        'Dari HEAD: [7] (HEAD); [40]; [12] (TAIL, last). ' +
+        'Di luar rantai dari HEAD: node baru [22] (temp), belum tertaut ke Antrian.');
+    // During hapus, each node is said for what it is at that step.
+    await run(page, 'hapus');
+    await page.locator('#jejak li', {hasText: 'hapus node [7]'}).click();
+    const during = await page.getByRole('img').getAttribute('aria-label');
+    assert.match(during, /^\[7\] dihapus dengan delete; HEAD dan released masih menunjuknya\./);
+    assert.doesNotMatch(during, /belum tertaut/);
 });
 
 // The trace's steps, each with its line of the list's source:
@@ -995,7 +1066,7 @@ test('unpacks the module where Uint8Array.fromBase64 is missing', async () => {
         });
         const page = await context.newPage();
         await page.goto(pathToFileURL(pagePath).href);
-        await page.getByRole('textbox', {name: 'Perintah'}).and(page.locator(':enabled')).waitFor();
+        await page.locator('html[data-siap-ms]').waitFor({state: 'attached'});
         await run(page, 'kanan 5');
         assert.deepEqual(await nodes(page), [[5, 0]]);
     } finally {
@@ -1005,6 +1076,155 @@ test('unpacks the module where Uint8Array.fromBase64 is missing', async () => {
 
 // The README's picture: stepping back through kanan 22, the new node's prev
 // written, the node not linked in yet.
+// Moving to a step animates what it changed, in about a quarter of a
+// second; under reduced motion nothing moves. Stepping fast never queues
+// the animations: each drawing's end with it.
+test('moves what a step changed smoothly, and nothing where the reader asks for less motion', async () => {
+    for (const reducedMotion of ['no-preference', 'reduce']) {
+        const page = await open({width: 1366, height: 768}, {reducedMotion});
+        await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kiri 3');
+        const mundur = page.getByRole('button', {name: 'Mundur'});
+        await mundur.click();  // [40].prev = [3]: a link grows in
+        const started = Number(await page.locator('#gambar').getAttribute('data-animasi'));
+        const longest = await page.evaluate(() => Math.max(0, ...document.getAnimations()
+            .map((a) => a.effect.getComputedTiming().duration)));
+        if (reducedMotion === 'reduce') {
+            assert.equal(started, 0);
+            assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+            continue;
+        }
+        assert.ok(started > 0, `${started} animations`);
+        assert.ok(longest >= 150 && longest <= 400, `${longest} ms`);
+        await mundur.focus();
+        for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowLeft');
+        const running = await page.evaluate(() => document.getAnimations().length);
+        const last = Number(await page.locator('#gambar').getAttribute('data-animasi'));
+        assert.ok(running <= last, `${running} running, ${last} started by the last step`);
+    }
+});
+
+// The focus stays on a step button when the one it was on becomes
+// disabled, at either end; it never falls to the page's body.
+test('keeps the focus on a step button at the first and the last step', async () => {
+    const page = await open();
+    await run(page, 'kanan 7', 'jejak', 'kanan 40');
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const steps = await traceSteps(page);
+    await page.getByRole('button', {name: 'Mundur'}).focus();
+    await page.keyboard.press('Home');
+    assert.equal(await focused(), 'maju');
+    for (let i = 1; i < steps.length; ++i) await page.keyboard.press('Enter');  // Maju, to the last step
+    assert.equal(await currentStep(page), 'TAIL = [40]');
+    assert.equal(await focused(), 'mundur');
+    await page.keyboard.press('Home');
+    assert.equal(await focused(), 'maju');
+});
+
+// Stepping leaves Keluaran where the reader scrolled it; a command scrolls
+// it to its end.
+test('keeps the output where it was scrolled while stepping', async () => {
+    const page = await open({width: 1366, height: 768});
+    await run(page, ...Array.from({length: 30}, (_, i) => `kanan ${i}`), 'tampil', 'jejak', 'kiri 5');
+    const log = page.getByRole('log', {name: 'Keluaran'});
+    await log.evaluate((e) => { e.scrollTop = 0; });
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await log.evaluate((e) => e.scrollTop), 0);
+    await run(page, 'tampil');
+    assert.ok(await log.evaluate((e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 1));
+});
+
+// Presentation, by its button or by P outside the command line: the
+// drawing, the code and the trace take the screen; the command line, the
+// output and the legend give way, and come back.
+test('gives the drawing, the code and the trace the screen in presentation', async () => {
+    const page = await open({width: 1920, height: 1080});
+    await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
+    const shown = () => page.evaluate(() => Object.fromEntries(
+        ['.perintah', '.keluaran', '.keterangan', 'header', '#kanvas', '#baris-kode', '#jejak'].map((s) => {
+            const r = document.querySelector(s).getBoundingClientRect();
+            return [s, r.width > 0 && r.height > 0 ? Math.round(r.width * r.height) : 0];
+        })));
+    const before = await shown();
+    const button = page.getByRole('button', {name: 'Presentasi'});
+    await button.click();
+    assert.equal(await button.getAttribute('aria-pressed'), 'true');
+    const during = await shown();
+    for (const s of ['.perintah', '.keluaran', '.keterangan', 'header']) assert.equal(during[s], 0, `${s} still shown`);
+    for (const s of ['#kanvas', '#jejak']) assert.ok(during[s] > before[s], `${s}: ${before[s]} -> ${during[s]}`);
+    assert.ok(during['#baris-kode'] > 0);
+    await page.keyboard.press('p');
+    assert.equal(await button.getAttribute('aria-pressed'), 'false');
+    assert.deepEqual(await shown(), before);
+    await page.keyboard.press('P');
+    assert.equal(await button.getAttribute('aria-pressed'), 'true');
+    await page.keyboard.press('Escape');
+    assert.equal(await button.getAttribute('aria-pressed'), 'false');
+    // Typed in the command line, p is a letter.
+    await page.getByRole('textbox', {name: 'Perintah'}).press('p');
+    assert.equal(await button.getAttribute('aria-pressed'), 'false');
+});
+
+// The note of the steps left out of a long trace has a line of its own,
+// above the step after them and its number.
+test('gives the note of the steps left out a line of its own', async () => {
+    const page = await open();
+    for (let i = 1; i <= 25; ++i) await run(page, `kiri ${i}`);
+    await run(page, 'jejak', 'kanan 0');
+    const note = await page.locator('#jejak li[data-celah]').evaluate((li) => {
+        const before = getComputedStyle(li, '::before');
+        return {position: before.position, top: before.top, room: parseFloat(getComputedStyle(li).paddingTop),
+            line: parseFloat(getComputedStyle(li).lineHeight) || parseFloat(getComputedStyle(li).fontSize) * 1.2};
+    });
+    assert.equal(note.position, 'absolute');
+    assert.equal(note.top, '0px');
+    assert.ok(note.room >= note.line * 0.95, `${note.room} px above the step for a line of ${note.line} px`);
+});
+
+// A handout: printed to A4, the page gives the code, with the lines the
+// operation took marked, the trace with the step shown marked, and the
+// drawing, black on white; pdftotext (Debian's poppler-utils) reads the
+// text back.
+test('prints a handout: the code, the trace with its step marked, and the drawing', async () => {
+    const page = await open({width: 1366, height: 768});
+    await run(page, 'kanan 7', 'kanan 40', 'jejak', 'kanan 12');
+    await page.getByRole('button', {name: 'Mundur'}).click();
+    const [caption, words] = await Promise.all(['#posisi .tahap', '#posisi .kalimat'].map((s) =>
+        page.locator(s).textContent()));
+    await page.emulateMedia({media: 'print'});
+    const printed = await page.evaluate(() => {
+        const code = document.getElementById('baris-kode');
+        const step = document.querySelector('#jejak [aria-current="step"]');
+        const style = getComputedStyle(step);
+        return {codeWhole: code.scrollHeight <= code.clientHeight + 1 && code.getBoundingClientRect().height > 0,
+            taken: code.querySelectorAll('[data-dilalui]').length,
+            stepColour: style.color, stepOutline: style.outlineStyle, stepBackground: style.backgroundColor,
+            drawing: document.getElementById('gambar').getBoundingClientRect().height,
+            hidden: ['.perintah', '.keluaran'].filter((s) => document.querySelector(s).getBoundingClientRect().height === 0)};
+    });
+    assert.ok(printed.codeWhole, 'the code box holds every line');
+    assert.ok(printed.taken >= 8, `${printed.taken} lines marked as taken`);
+    assert.equal(printed.stepColour, 'rgb(0, 0, 0)');
+    assert.equal(printed.stepOutline, 'solid');
+    assert.ok(printed.drawing > 50);
+    assert.deepEqual(printed.hidden, ['.perintah', '.keluaran']);
+    const pdf = path.join(os.tmpdir(), `antrian-${process.pid}.pdf`);
+    await page.pdf({path: pdf, format: 'A4'});
+    let text;
+    try {
+        text = execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
+    } catch (error) {
+        throw new Error(`pdftotext (Debian's poppler-utils) could not read the handout: ${error.message}`);
+    } finally {
+        rmSync(pdf, {force: true});
+    }
+    const folded = text.replace(/\s+/g, ' ');
+    for (const expected of ['void insertKANAN(std::int32_t value) {', '[40].next = [12]', caption, words]) {
+        assert.ok(folded.includes(expected.replace(/\s+/g, ' ')), `the handout has no "${expected}"`);
+    }
+    assert.doesNotMatch(text, /Jalankan|Keluaran/);
+});
+
 test('saves a screenshot of a step in the middle of an insertion', async () => {
     const page = await open({width: 1280, height: 720});
     await run(page, 'kanan 7', 'kanan 40', 'kanan 12', 'jejak', 'kanan 22');
