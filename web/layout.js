@@ -372,11 +372,13 @@ const tataLetak = (() => {
         // nodes left out among them) follow each other in rows.
         const urutan = new Map(barisan.map((item, i) => [item, i]));
         // Side by side: in a row of the chain, or among the lost nodes.
-        const bersebelahan = (a, b) => b.kolom === a.kolom + 1 &&
-            ((urutan.has(a) && urutan.has(b) && a.baris === b.baris) ||
-             (a.deretHilang !== undefined && a.deretHilang === b.deretHilang));
-        const melompatBaris = (a, b) => urutan.has(a) && urutan.has(b) && b.baris === a.baris + 1 &&
-            b.kolom === 0 && a.kolom === baris[a.baris].length - 1;
+        // A slot empty at this step (a node not made yet, or gone) stands
+        // between two boxes as a gap does: they still follow each other.
+        const berturutan = (a, b) => urutan.has(a) && urutan.has(b) && urutan.get(a) < urutan.get(b) &&
+            barisan.slice(urutan.get(a) + 1, urutan.get(b)).every((i) => !i.n && i.celah === undefined);
+        const bersebelahan = (a, b) => (berturutan(a, b) && a.baris === b.baris) ||
+            (a.deretHilang !== undefined && a.deretHilang === b.deretHilang && b.kolom === a.kolom + 1);
+        const melompatBaris = (a, b) => berturutan(a, b) && b.baris > a.baris;
         const celahItem = barisan.find((i) => i.celah !== undefined);
         // Whether a link leads into the nodes left out: the 6th node's
         // next, or the prev of the first after them.

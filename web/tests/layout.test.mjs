@@ -175,6 +175,16 @@ const operations = {
         snapshot({nodes: [[3, 3, 1, null, {step: 0}], [1, 7, 2, 3, {step: 1}], [2, 40, null, 1, {step: 2}]],
             chain: [3, 1, 2], head: 3, tail: 2, temp: 3}),
     ],
+    // The thirteenth node pushes the sixth into the nodes left out.
+    'kiri 0 on 1 to 12': [
+        snapshot({nodes: [...chainOf([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]), [13, 0, null, null]],
+            chain: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], head: 1, tail: 12, temp: 13}),
+        snapshot({nodes: [[13, 0, 1, null, {step: 0}], ...chainOf([1, 2, 3, 4, 5]).map(([n, v, next, prev, f]) =>
+            [n, v, n === 5 ? 6 : next, n === 1 ? 13 : prev, {step: n}]),
+            ...[7, 8, 9, 10, 11, 12].map((v) => [v, v, v < 12 ? v + 1 : null, v - 1, {step: v}])],
+            chain: [13, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12], chainLeftOut: 1, head: 13, tail: 12, temp: 13,
+            undrawn: {6: '[6]'}}),
+    ],
     'hapus on 7, 40, 12': [
         chain([7, 40, 12]),
         snapshot({nodes: [[1, 7, null, null, {deleted: true}], [2, 40, 3, 1], [3, 12, null, 2]],
@@ -207,6 +217,14 @@ test('on its operation\'s stage, each node keeps its place, and every step the s
             }
             assert.equal(rooms.size, 1, `${name}, ${width} wide: ${[...rooms]}`);
         }
+    }
+    // Into the nodes left out past the slot of the node gone into them: as
+    // side by side, or round to the next row, never a curve.
+    const long = operations['kiri 0 on 1 to 12'];
+    for (const width of [3000, 900]) {
+        const shapes = tata(long[1], null, width, panggung(long));
+        const sixth = shapes.tautan.find((t) => t.dari === '[5]' && t.medan === 'next');
+        assert.ok(!/C/.test(sixth.d), `${width} wide: [5].next curves: ${sixth.d}`);
     }
     const kanan = panggung(operations['kanan 22 on 7, 40, 12']);
     const made = box(tata(operations['kanan 22 on 7, 40, 12'][1], null, 2000, kanan), '[22]');
