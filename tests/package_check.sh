@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the .deb (as root), checks that the programs it installs print
 # byte for byte what the build they came from prints (both streams), for
-# several inputs, and removes the package again.
+# several inputs, that it carries the web page and the workshop (the same
+# folder as the zip beside it), and removes the package again.
 #
 # Usage: tests/package_check.sh path/to/antrian_<version>_<arch>.deb path/to/build
 set -euo pipefail
@@ -27,4 +28,12 @@ done
 same antrian-jelajah $'jejak\nkanan 40\nkiri 7\ncari 40\nfoo\ngambar\ntampil\nhapus\nkeluar\n'
 test -f /usr/share/doc/antrian/README.md
 test -f /usr/share/doc/antrian/antrian.html
-echo "package: $deb installs $bin/antrian and $bin/antrian-jelajah, which print what the build prints"
+# The workshop, installed whole, and its zip beside the packages holding the
+# same folder.
+zip=$(realpath "$build"/antrian-bengkel-*.zip)
+unpacked=$(mktemp -d)
+trap 'dpkg -r antrian >/dev/null; rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$zip")
+diff -r "$unpacked/bengkel" /usr/share/doc/antrian/bengkel
+test -f /usr/share/doc/antrian/bengkel/bengkel.html
+echo "package: $deb installs $bin/antrian and $bin/antrian-jelajah, which print what the build prints, and the workshop of $zip"

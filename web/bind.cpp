@@ -1,9 +1,9 @@
 // What the page's script calls: the explorer's page interface, as C
 // functions of the WebAssembly module. Each returns JSON that stays valid
 // until the next call. The same for the workshop's module, which its worker
-// links without Emscripten (web/bengkel/rakit.js): there, the three functions
+// links without Emscripten (web/bengkel/rakit.js): there, the two functions
 // the module asks the script are imports of "antrian", which
-// web/bengkel/jelajah.js gives.
+// web/bengkel/penjalan.js gives.
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -18,13 +18,13 @@
 
 #ifdef __EMSCRIPTEN__
 
-// The place of the list's code that is running now: the page's script
-// (Module.tempatKode, from code.js) reads the JavaScript stack, in which
-// each WebAssembly frame names its byte offset in the module, and gives
-// the offset of the innermost frame in the list's own code, or 0.
+// The place of a call of the list's code, as the module knows it (a block
+// and how many of its calls were made: src/trace/walk.cpp): its byte offset
+// in the module, which Module.tempatBlok, from code.js, reads from the table
+// of blocks that the build made (web/blok.js), or 0.
 // NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
-EM_JS(std::uint32_t, tempatKode, (),
-      { return Module['tempatKode'] ? Module['tempatKode'](new Error().stack) : 0; });
+EM_JS(std::uint32_t, tempatBlok, (const std::uint32_t* penjaga, std::uint32_t panggilan),
+      { return Module['tempatBlok'] ? Module['tempatBlok'](penjaga, panggilan) : 0; });
 
 // The line of the list's file at a place (a byte offset in the module), or
 // 0: Module.barisKode, from code.js, reads it from the line table.
@@ -32,20 +32,13 @@ EM_JS(std::uint32_t, tempatKode, (),
 EM_JS(std::uint32_t, barisKode, (std::uint32_t tempat),
       { return Module['barisKode'] ? Module['barisKode'](tempat) : 0; });
 
-// The place of the call that a recursion repeats, for an operation stopped
-// inside one, or 0: Module.rekursiKode, from code.js, reads it from a stack
-// taken deeper than tempatKode's.
-// NOLINTNEXTLINE: Emscripten's macro for a function written in JavaScript
-EM_JS(std::uint32_t, rekursiKode, (),
-      { return Module['rekursiKode'] ? Module['rekursiKode']() : 0; });
-
 #else
 
 extern "C" {
-[[clang::import_module("antrian"), clang::import_name("tempatKode")]] std::uint32_t tempatKode();
+[[clang::import_module("antrian"), clang::import_name("tempatBlok")]] std::uint32_t tempatBlok(
+    const std::uint32_t* penjaga, std::uint32_t panggilan);
 [[clang::import_module("antrian"), clang::import_name("barisKode")]] std::uint32_t barisKode(
     std::uint32_t tempat);
-[[clang::import_module("antrian"), clang::import_name("rekursiKode")]] std::uint32_t rekursiKode();
 }
 
 #endif
@@ -61,9 +54,11 @@ extern "C" {
 
 // Runs one command line (UTF-8) and returns explorer::Page::run's answer.
 const char* jalankan(const char* line) {
-    trace::findPlacesWith(&tempatKode,
-                          &barisKode);  // each step is given its place in the list's code
-    trace::findRecursionsWith(&rekursiKode);
+    // Each step is given its place in the list's code, and a stop inside a
+    // recursion the call it repeats.
+    trace::findBlockPlacesWith(&tempatBlok);
+    trace::findPlacesWith(&trace::runningPlace, &barisKode);
+    trace::findRecursionsWith(&trace::runningRecursion);
     answer = page.run(line);
     return answer.c_str();
 }

@@ -1,9 +1,9 @@
 // Where in the list's source each step of a trace was taken. The module's
-// recorder asks, at each step, for the place of the list's code that is
-// running (tempat): the innermost frame of the JavaScript stack that lies in
-// a function of the list's file, named by its byte offset in the module.
-// The line table of the page's build (sumber.mjs) turns a place into a
-// line. A change of HEAD, TAIL or temp is seen only at the next step, so
+// recorder knows, at each step, which block of the list's code runs and how
+// many of its calls were made (src/trace/walk.cpp); the table of blocks
+// that the build read from the module (web/blok.js) turns that into the
+// place of the call, its byte offset in the module (tempatBlok), and the
+// line table of the build (sumber.mjs) turns a place into a line. A change of HEAD, TAIL or temp is seen only at the next step, so
 // its place is the pair of steps around it, and it is given as the lines
 // between which it happened, never as one line that it may not be on.
 'use strict';
@@ -27,44 +27,17 @@ const Kode = (() => {
         return hasil;
     }
 
-    // The places of the frames of `tumpukan` (an Error's stack) in the
-    // list's own code, innermost first.
-    function* tempatDiList(tumpukan, tabel) {
-        for (const cocok of String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)) {
-            const offset = parseInt(cocok[1], 16);
-            if (baris(offset, tabel) > 0) yield offset;
+    // The place of call `panggilan` (0: the block's start) of the block whose
+    // guard is at `penjaga`, from `blok`, the build's table of blocks, or 0.
+    const petaBlok = new WeakMap();
+    function tempatBlok(penjaga, panggilan, blok) {
+        let peta = petaBlok.get(blok);
+        if (!peta) {
+            peta = new Map(blok.map((b) => [b[0], b]));
+            petaBlok.set(blok, peta);
         }
-    }
-
-    // The place of the innermost frame of `tumpukan` in the list's own
-    // code, or 0.
-    function tempat(tumpukan, tabel) {
-        for (const offset of tempatDiList(tumpukan, tabel)) return offset;
-        return 0;
-    }
-
-    // The stack here, as Error's stack gives it, deep enough to hold three
-    // frames of the list's code below the recorder's own (V8 keeps 10 by
-    // default).
-    function tumpukanDalam() {
-        const batas = Error.stackTraceLimit;
-        Error.stackTraceLimit = 64;
-        const tumpukan = new Error().stack;
-        Error.stackTraceLimit = batas;
-        return tumpukan;
-    }
-
-    // The place of the call that a recursion repeats, or 0: of the frames of
-    // `tumpukan` in the list's own code, innermost first, the second, if the
-    // third is on its line too.
-    function rekursi(tumpukan, tabel) {
-        const tempatList = [];
-        for (const offset of tempatDiList(tumpukan, tabel)) {
-            tempatList.push(offset);
-            if (tempatList.length === 3) break;
-        }
-        const [, kedua, ketiga] = tempatList;
-        return ketiga && baris(kedua, tabel) === baris(ketiga, tabel) ? kedua : 0;
+        const b = peta.get(penjaga >>> 0);
+        return b && 1 + panggilan < b.length ? b[1 + panggilan] : 0;
     }
 
     // The lines of a step's place ({at, after, before}, from the module):
@@ -105,7 +78,7 @@ const Kode = (() => {
         return '';
     }
 
-    return {baris, tempat, tumpukanDalam, rekursi, letak, dataBaris, teksBaris};
+    return {baris, tempatBlok, letak, dataBaris, teksBaris};
 })();
 
 if (typeof module !== 'undefined') module.exports = Kode;

@@ -398,7 +398,7 @@ const Dwarf = (() => {
         return {tabel, fungsi: fungsiDari(units, filesAt, isList, codeStart, tabel)};
     }
 
-    return {baca, bagian};
+    return {baca, bagian, Pembaca};
 })();
 
 if (typeof module !== 'undefined') module.exports = Dwarf;

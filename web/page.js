@@ -373,8 +373,7 @@
                 });
             return {};
         },
-        tempatKode: (tumpukan) => Kode.tempat(tumpukan, antrianSumber.tabel),
-        rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), antrianSumber.tabel),
+        tempatBlok: (penjaga, panggilan) => Kode.tempatBlok(penjaga, panggilan, antrianSumber.blok),
         barisKode: (tempat) => Kode.baris(tempat, antrianSumber.tabel),
     }).then((m) => {
         if (m.penjalan) {

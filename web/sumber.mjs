@@ -15,7 +15,8 @@
 // module, which the page's script instantiates once the page is on screen.
 //
 // The table of lines and the functions with their variables are read from
-// the debug file's DWARF by dwarf.js, which the workshop's worker uses too.
+// the debug file's DWARF by dwarf.js, and the blocks of the list's code from
+// the module by blok.js, both of which the workshop's worker uses too.
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
@@ -27,6 +28,7 @@ if (!outputPath) {
     process.exit(2);
 }
 const Dwarf = createRequire(import.meta.url)('./dwarf.js');
+const Blok = createRequire(import.meta.url)('./blok.js');
 
 const bytes = readFileSync(modulePath);
 const {codeStart, customAfterCode} = Dwarf.bagian(bytes);
@@ -37,7 +39,11 @@ const {tabel, fungsi} = Dwarf.baca(new Uint8Array(readFileSync(debugPath)),
 if (tabel.length === 0) throw new Error(`${debugPath}: no line of ${sourcePath}`);
 const baris = readFileSync(sourcePath, 'utf8').replace(/\n$/, '').split('\n');
 
-const sumber = {berkas: shownName, baris, tabel, fungsi};
+// The blocks of the list's code and their calls, read while the module still
+// has its names.
+const blok = Blok.baca(new Uint8Array(bytes));
+if (blok.length === 0) throw new Error(`${modulePath}: no block of the list's code`);
+const sumber = {berkas: shownName, baris, tabel, blok, fungsi};
 writeFileSync(outputPath,
               '// Made by web/sumber.mjs: the list\'s source and its line table, and the module.\n' +
               // "<" written as \u003c, so that nothing in the source can end the script.
@@ -55,7 +61,7 @@ async function antrianModul() {
         mampat = new Uint8Array(biner.length);
         for (let i = 0; i < biner.length; ++i) mampat[i] = biner.charCodeAt(i);
     }
-    const aliran = new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip'));
+    const aliran = new Response(mampat).body.pipeThrough(new DecompressionStream('gzip'));
     return WebAssembly.compileStreaming(
         new Response(aliran, {headers: {'Content-Type': 'application/wasm'}}));
 }

@@ -73,8 +73,12 @@ void valueWritten(const void* value, std::int32_t written);
 // function's entry and return (-finstrument-functions), or, with GCC, of
 // each of its blocks (-fsanitize-coverage, which GCC 12 and newer can leave
 // out of a function), they do not. (Clang leaves them out by a list:
-// not-walked.txt.)
-#if defined(__GNUC__) && !defined(__clang__) && defined(__has_attribute)
+// not-walked.txt.) In WebAssembly they do tell of their entry: the recorder
+// counts the calls of the list's code that do, to know where it is
+// (src/trace/walk.cpp).
+#if defined(__wasm__)
+#define ANTRIAN_NOT_INSTRUMENTED
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__has_attribute)
 #if __has_attribute(no_sanitize_coverage)
 #define ANTRIAN_NOT_INSTRUMENTED __attribute__((no_instrument_function, no_sanitize_coverage))
 #endif

@@ -186,6 +186,22 @@ void findPlacesOfCodeWith(CodePlace finder);
 // repeats, for an operation stopped inside one (see Trace::stopCallPlace).
 void findRecursionsWith(PlaceFinder finder);
 
+#ifdef __wasm__
+// In WebAssembly, where the list's code is instrumented (the walk), the
+// module knows the place of its code itself, with no stack trace (see
+// src/trace/walk.cpp): `place` gives the place of the call `calls` of the
+// block whose guard is `guard` (0: the block's start), as the page's
+// script reads it from the module (web/blok.js). runningPlace is then a
+// PlaceFinder, and runningRecursion one for findRecursionsWith.
+using BlockPlace = std::uint32_t (*)(const std::uint32_t* guard, std::uint32_t calls);
+void findBlockPlacesWith(BlockPlace place);
+std::uint32_t runningPlace();
+std::uint32_t runningRecursion();
+// Forgets the frames of the list's code seen run (an operation starts or
+// ends).
+void forgetRunningCode();
+#endif
+
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",

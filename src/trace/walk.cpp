@@ -24,12 +24,24 @@
 // keeping no frame of their own, see as their caller left it; WebAssembly
 // has no return address, so the function is found from the place of the
 // code (placeHere), only for a store into the stack.
+//
+// That place, in WebAssembly, is the module's own to give, with no stack
+// trace (runningPlace below): these calls keep the frames of the list's
+// code that run, each with the block it is in (its guard, from
+// trace-pc-guard) and how many of that block's calls the recorder has heard
+// of so far: a call into a function that tells of its entry
+// (-finstrument-functions: the list's own, the traced Node's members, the
+// library's templates compiled with it), and the calls before a store and a
+// comparison. web/blok.js reads, from the module, the offset of each such
+// call of each block; the page's script turns a block and a count into
+// that offset (tempatBlok in web/code.js), which is the place a stack trace would name.
 
 #if defined(ANTRIAN_BLOCKS) || defined(ANTRIAN_WALK)
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "trace/promises.h"
 #include "trace/steps.h"
@@ -125,6 +137,103 @@ bool storerRunning(std::uintptr_t code, std::uintptr_t frame) {
 }  // namespace
 #endif
 
+#if defined(__wasm__) && defined(ANTRIAN_WALK)
+namespace {
+
+// A frame of the list's code that runs (see the top): its block's guard
+// (null for a function with no blocks of its own: a traced Node's member,
+// a library template), the calls of the block heard of so far, and its
+// stack pointer.
+struct RunningFrame {
+    const std::uint32_t* guard = nullptr;
+    std::uint32_t calls = 0;
+    std::uintptr_t stack = 0;
+};
+std::vector<RunningFrame> running;  // innermost last
+// A block's guard was just seen, and it may be the first block of a
+// function that has not told of its entry yet (its entry is told after its
+// first block's guard): the frame's block and calls before it.
+bool guardJustSeen = false;
+RunningFrame beforeGuard;
+BlockPlace blockPlace = nullptr;
+
+// A call heard of from the innermost frame.
+void heardCall() {
+    guardJustSeen = false;
+    if (!running.empty()) ++running.back().calls;
+}
+
+void blockEntered(const std::uint32_t* guard, std::uintptr_t stack) {
+    // Frames a throw has left, deeper than this one, are gone.
+    while (!running.empty() && running.back().stack < stack) running.pop_back();
+    if (running.empty()) {
+        running.push_back({});
+        beforeGuard = {};
+    } else {
+        beforeGuard = running.back();
+    }
+    running.back() = {guard, 0, stack};
+    guardJustSeen = true;
+}
+
+void functionEntered(std::uintptr_t stack) {
+    // The guard just seen, in this frame, was this function's first block
+    // (told before its entry): the caller's frame is as it was before it,
+    // and has made one more call. (A function with no frame of its own
+    // that is called first thing in a block is taken for that block's
+    // function: the unoptimised code gives one to every function with a
+    // parameter or a local.)
+    if (guardJustSeen && !running.empty() && running.back().stack == stack) {
+        guardJustSeen = false;
+        const RunningFrame entered = running.back();
+        if (beforeGuard.stack == 0) return;  // called from outside the list's code
+        running.back() = beforeGuard;
+        ++running.back().calls;
+        running.push_back(entered);
+        return;
+    }
+    heardCall();
+    running.push_back({nullptr, 0, stack});
+}
+
+void functionLeft() {
+    guardJustSeen = false;
+    if (!running.empty()) running.pop_back();
+}
+
+// The place of frame `depth` of the list's code that has blocks of its
+// own, from the innermost (0), or 0.
+std::uint32_t placeOfFrame(std::size_t depth) {
+    if (blockPlace == nullptr) return 0;
+    for (std::size_t i = running.size(); i-- > 0;) {
+        if (running[i].guard == nullptr) continue;
+        if (depth-- == 0) return blockPlace(running[i].guard, running[i].calls);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void findBlockPlacesWith(BlockPlace place) {
+    blockPlace = place;
+}
+
+void forgetRunningCode() {
+    running.clear();
+    guardJustSeen = false;
+}
+
+std::uint32_t runningPlace() {
+    return placeOfFrame(0);
+}
+
+std::uint32_t runningRecursion() {
+    const std::uint32_t second = placeOfFrame(1);
+    const std::uint32_t third = placeOfFrame(2);
+    return third != 0 && lineOf(second) == lineOf(third) ? second : 0;
+}
+#endif
+
 #ifdef ANTRIAN_BLOCKS
 namespace {
 
@@ -185,6 +294,14 @@ void stopFromBlock() {
 
 }  // namespace trace
 
+// A call of the list's code that its frame counts (see the top), in
+// WebAssembly.
+#if defined(__wasm__) && defined(ANTRIAN_WALK)
+#define ANTRIAN_HEARD() trace::heardCall()
+#else
+#define ANTRIAN_HEARD() static_cast<void>(0)
+#endif
+
 // The functions the compiler calls. Each reads where it was called from
 // first, before anything else it does.
 extern "C" {
@@ -195,9 +312,12 @@ extern "C" {
 void __sanitizer_cov_trace_pc_guard_init(std::uint32_t* /*start*/, std::uint32_t* /*stop*/) {}
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
-void __sanitizer_cov_trace_pc_guard(std::uint32_t* /*guard*/) {
+void __sanitizer_cov_trace_pc_guard([[maybe_unused]] std::uint32_t* guard) {
 #ifdef ANTRIAN_WALK
     const std::uintptr_t frame = ANTRIAN_CALLERS_FRAME();
+#ifdef __wasm__
+    trace::blockEntered(guard, frame);
+#endif
     if (trace::countBlock(frame)) trace::stopFromBlock();
     if (!trace::storeNoted && !trace::recording) return;
     trace::passing(ANTRIAN_CALLER(), frame);
@@ -227,19 +347,27 @@ void __sanitizer_cov_trace_pc() {
 // switch, of floating point) tell nothing.
 // NOLINTBEGIN(bugprone-reserved-identifier): the compiler's names
 void __sanitizer_cov_trace_cmp4(std::uint32_t a, std::uint32_t b) {
+    ANTRIAN_HEARD();
     if (trace::recording) trace::noteComparison(a, b);
 }
 void __sanitizer_cov_trace_const_cmp4(std::uint32_t a, std::uint32_t b) {
+    ANTRIAN_HEARD();
     if (trace::recording) trace::noteComparison(a, b);
 }
-#define ANTRIAN_NOT_A_VALUE(size, type)                             \
-    void __sanitizer_cov_trace_cmp##size(type /*a*/, type /*b*/) {} \
-    void __sanitizer_cov_trace_const_cmp##size(type /*a*/, type /*b*/) {}
+#define ANTRIAN_NOT_A_VALUE(size, type)                                  \
+    void __sanitizer_cov_trace_cmp##size(type /*a*/, type /*b*/) {       \
+        ANTRIAN_HEARD();                                                 \
+    }                                                                    \
+    void __sanitizer_cov_trace_const_cmp##size(type /*a*/, type /*b*/) { \
+        ANTRIAN_HEARD();                                                 \
+    }
 ANTRIAN_NOT_A_VALUE(1, std::uint8_t)
 ANTRIAN_NOT_A_VALUE(2, std::uint16_t)
 ANTRIAN_NOT_A_VALUE(8, std::uint64_t)
 #undef ANTRIAN_NOT_A_VALUE
-void __sanitizer_cov_trace_switch(std::uint64_t /*value*/, std::uint64_t* /*cases*/) {}
+void __sanitizer_cov_trace_switch(std::uint64_t /*value*/, std::uint64_t* /*cases*/) {
+    ANTRIAN_HEARD();
+}
 #if !defined(__clang__)
 void __sanitizer_cov_trace_cmpf(float /*a*/, float /*b*/) {}
 void __sanitizer_cov_trace_cmpd(double /*a*/, double /*b*/) {}
@@ -253,9 +381,16 @@ void __sanitizer_cov_trace_cmpd(double /*a*/, double /*b*/) {}
 // recorded while its frame is still there, which the next call, in its
 // caller, would find taken by another frame.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
-void __cyg_profile_func_enter(void* /*function*/, void* /*site*/) {}
+void __cyg_profile_func_enter(void* /*function*/, void* /*site*/) {
+#ifdef __wasm__
+    trace::functionEntered(ANTRIAN_CALLERS_FRAME());
+#endif
+}
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 void __cyg_profile_func_exit(void* /*function*/, void* /*site*/) {
+#ifdef __wasm__
+    trace::functionLeft();
+#endif
     if (!trace::storeNoted) return;
     trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 }
@@ -278,6 +413,7 @@ void* emscripten_return_address(int /*level*/) {
 // or a flag.
 #define ANTRIAN_STORE(size)                                                       \
     void __sanitizer_cov_store##size(void* address) {                             \
+        ANTRIAN_HEARD();                                                          \
         if (!trace::storeNoted && !trace::recording) return;                      \
         trace::storing(address, size, ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME()); \
     }

@@ -399,6 +399,9 @@ bool blockPastBound(std::uintptr_t stack) {
 }
 
 Operation::Operation(std::string name, bool record, bool snapshots) {
+#if defined(__wasm__) && defined(ANTRIAN_WALK)
+    forgetRunningCode();
+#endif
     watch.active = true;
     watch.name = std::move(name);
     watch.recordAll = record;
@@ -482,6 +485,11 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     watching = false;
     stopRecording();
     restoreOutput();
+#if defined(__wasm__) && defined(ANTRIAN_WALK)
+    // A stop left the frames it unwound behind: none of the list's code
+    // runs now, so what is noted from here has no place, as natively.
+    forgetRunningCode();
+#endif
     // Pointers left at a node deleted.
     for (std::size_t p = 0; p < 3; ++p) {
         const Node* const node = pointersNow()[p];

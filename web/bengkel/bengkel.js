@@ -347,7 +347,7 @@ var antrianKompilator = {};
     // The learner's list, built to run traced (or why it could not be),
     // shown in a frame made anew, so that nothing of the last build's
     // session stays.
-    function tampilkanJelajah({wasm, tabel, fungsi, gagal: sebab, ms}) {
+    function tampilkanJelajah({wasm, tabel, blok, fungsi, gagal: sebab, ms}) {
         if (sebab !== undefined) {
             jelajahTerakhir = null;
             teksJelajah = null;
@@ -361,7 +361,7 @@ var antrianKompilator = {};
         }
         jelajahTerakhir = {
             modul: wasm,
-            sumber: {berkas: 'list.cpp', baris: teksDikompilasi.replace(/\n$/, '').split('\n'), tabel, fungsi},
+            sumber: {berkas: 'list.cpp', baris: teksDikompilasi.replace(/\n$/, '').split('\n'), tabel, blok, fungsi},
         };
         teksJelajah = teksDikompilasi;
         tulisBasi();
@@ -391,8 +391,8 @@ var antrianKompilator = {};
         p.textContent = sebab;
         pesan.replaceChildren(p);
     }
-    const TAK_JALAN = 'Kompilator tidak bisa dijalankan di peramban ini; ' +
-                      'coba Chrome, Edge atau Firefox yang terbaru.';
+    const TAK_JALAN = 'Kompilator tidak bisa dijalankan di peramban ini (sebabnya di Pesan); ' +
+                      'coba Chrome, Edge, Firefox atau Safari yang terbaru.';
 
     // The compiler's files, one script each, loaded one after another, the
     // largest last; the bar shows their share of the bytes.
@@ -404,7 +404,7 @@ var antrianKompilator = {};
         if (i === daftar.length) {
             pekerja = new Worker(URL.createObjectURL(new Blob([antrianPekerja], {type: 'text/javascript'})));
             pekerja.onmessage = dariPekerja;
-            pekerja.onerror = (e) => gagal(TAK_JALAN, e.message);
+            pekerja.onerror = (e) => gagal(TAK_JALAN, e.message || 'Pekerja kompilator tidak bisa dimulai.');
             const berkas = antrianKompilator;
             antrianKompilator = {};
             pekerja.postMessage({berkas, kepala: antrianSumber.kepala});

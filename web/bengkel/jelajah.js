@@ -4,7 +4,7 @@
 // of the one antrian.html carries. The workshop shows it in a frame, and
 // makes the frame anew for each build; this script asks the workshop for
 // the module (a message to its parent, answered with {modul: the module's
-// bytes, sumber: {berkas, baris, tabel, fungsi}} as sumber.js gives them in
+// bytes, sumber: {berkas, baris, tabel, blok, fungsi}} as sumber.js gives them in
 // antrian.html), then gives page.js what antrian.html's own scripts would:
 //   antrianSumber     the list's file, its lines and variables;
 //   antrianModul()    nothing to compile here;
@@ -70,7 +70,7 @@
                 };
                 pekerja.onerror = (e) => gagal(new Error(e.message));
                 // A copy, kept for the next worker.
-                pekerja.postMessage({mulai: {modul, tabel: sumber.tabel, fungsi: sumber.fungsi}});
+                pekerja.postMessage({mulai: {modul, tabel: sumber.tabel, blok: sumber.blok, fungsi: sumber.fungsi}});
             });
         }
 

@@ -14,8 +14,9 @@
 //        tahap being the last stage run and pesan the compiler's and the
 //        linker's messages as they wrote them. If it links, builds the
 //        list to run traced (rakit.js) and then answers
-//        {jelajah: {id, wasm, tabel, fungsi, ms}}: the module, its table of
-//        lines and its functions' variables (web/dwarf.js); or
+//        {jelajah: {id, wasm, tabel, blok, fungsi, ms}}: the module, its table of
+//        lines and its functions' variables (web/dwarf.js), its table of
+//        blocks (web/blok.js); or
 //        {jelajah: {id, gagal: messages}}
 // The page hands the recorder's archive (jelajah.a) and the precompiled
 // headers the compiles start from among the compiler's files, and the files
@@ -23,7 +24,7 @@
 // {path: text}}).
 'use strict';
 
-/* web/dwarf.js and rakit.js go here */
+/* web/dwarf.js, web/blok.js and rakit.js go here */
 
 // The compiler's module fetches its files by address; here the addresses
 // are made up (file:///kompilator/<name>) and this fetch, which the module
@@ -60,12 +61,15 @@ let arsip = null;        // jelajah.a
 let prakompilasi = {};  // the precompiled headers, by name
 let kepala = null;      // the compiles' own files
 
+// The gzip bytes `mampat` as a stream of what they hold. Made from a
+// Response, not a Blob: WebKit cannot read a Blob in a worker of a file: page.
+const terbuka = (mampat) => new Response(mampat).body.pipeThrough(new DecompressionStream('gzip'));
+
 // The file `nama` of the page's, unpacked, and gone from `berkas`.
 async function ambil(berkas, nama) {
     const mampat = bytesDari(berkas[nama]);
     delete berkas[nama];
-    return new Uint8Array(await new Response(
-        new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+    return new Uint8Array(await new Response(terbuka(mampat)).arrayBuffer());
 }
 
 async function muat(berkas, kepalaBaru) {
@@ -77,7 +81,7 @@ async function muat(berkas, kepalaBaru) {
     nama.forEach((n, i) => {
         const mampat = bytesDari(berkas[n]);
         delete berkas[n];
-        berkasKompilator.set(n, () => new Blob([mampat]).stream().pipeThrough(new DecompressionStream('gzip')));
+        berkasKompilator.set(n, () => terbuka(mampat));
         postMessage({memuat: 'membuka', selesai: i + 1, jumlah: nama.length});
     });
     // A run with no arguments loads the compiler (and unpacks its headers)
@@ -154,10 +158,19 @@ async function jelajah(id, listCpp, listH) {
     }
     const wasm = ditautkan['jelajah.wasm'].slice();  // its own buffer, handed over
     const {tabel, fungsi} = Dwarf.baca(wasm, Rakit.apakahList);
-    postMessage({jelajah: {id, wasm, tabel, fungsi, ms: performance.now() - mulai}}, [wasm.buffer]);
+    const blok = Blok.baca(wasm);
+    postMessage({jelajah: {id, wasm, tabel, blok, fungsi, ms: performance.now() - mulai}}, [wasm.buffer]);
+}
+
+// What failed, its cause in words first, then where: an engine's stack may
+// leave the message out (WebKit's does).
+function uraian(galat) {
+    if (!(galat instanceof Error)) return String(galat);
+    const tumpukan = galat.stack ?? '';
+    return tumpukan.includes(galat.message) ? tumpukan : `${galat.name}: ${galat.message}\n${tumpukan}`.trim();
 }
 
 self.onmessage = ({data}) => {
     const kerja = data.berkas ? muat(data.berkas, data.kepala) : kompilasi(data.kompilasi);
-    kerja.catch((galat) => postMessage({gagal: String(galat?.stack ?? galat)}));
+    kerja.catch((galat) => postMessage({gagal: uraian(galat)}));
 };

@@ -6,9 +6,9 @@
 // once (Hentikan).
 //
 // Messages from jelajah.js:
-//   {mulai: {modul, tabel, fungsi}}
+//   {mulai: {modul, tabel, blok, fungsi}}
 //        the module's bytes, its table of lines and its functions'
-//        variables (web/dwarf.js); the worker instantiates it with a WASI of
+//        variables (web/dwarf.js), its table of blocks (web/blok.js); the worker instantiates it with a WASI of
 //        no files and the imports it asks for, hands in the variables, and
 //        answers {siap: daftar}, the list as it is (explorer::Page::list),
 //        or {gagal: message}
@@ -98,13 +98,12 @@ function panggil(nama, argumen, adaJawaban) {
     }
 }
 
-async function mulai({modul, tabel, fungsi}) {
+async function mulai({modul, tabel, blok, fungsi}) {
     const impor = {
         wasi_snapshot_preview1: wasi(() => ekspor.memory),
         antrian: {
-            tempatKode: () => Kode.tempat(new Error().stack, tabel),
+            tempatBlok: (penjaga, panggilan) => Kode.tempatBlok(penjaga, panggilan, blok),
             barisKode: (tempat) => Kode.baris(tempat, tabel),
-            rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), tabel),
         },
     };
     const {instance} = await WebAssembly.instantiate(modul, impor);

@@ -26,7 +26,7 @@ const Rakit = (() => {
     // Node's are not theirs.
     const JEJAK = [
         ...BERSAMA, '-O0', '-gdwarf-4', '-w', '-fno-color-diagnostics',
-        '-fsanitize-coverage=trace-pc-guard,trace-stores,trace-cmp',
+        '-fsanitize-coverage=trace-pc-guard,no-prune,trace-stores,trace-cmp',
         '-fsanitize-coverage-ignorelist=src/trace/not-walked.txt',
     ];
 

@@ -17,7 +17,7 @@
 //                             gzip-compressed, as base64, one script each;
 //                             and pekerja.js, the Web Worker's code as a
 //                             string: pekerja.js of this folder with
-//                             web/dwarf.js, rakit.js and the compiler's own
+//                             web/dwarf.js, web/blok.js, rakit.js and the compiler's own
 //                             module (gen/bundle.js) in it
 // <folder>/jelajah.html       web/antrian.html's page, with its style and
 //                             scripts beside it, and jelajah.js, which
@@ -63,8 +63,9 @@ const compiler = bundle.slice(0, exportAt).replaceAll('import.meta.url', '"file:
 // The worker, with the scripts it shares with the tests in their places.
 let worker = readFileSync(path.join(here, 'pekerja.js'), 'utf8');
 for (const [marker, text] of [
-    ['/* web/dwarf.js and rakit.js go here */',
-     [path.join(project, 'web/dwarf.js'), path.join(here, 'rakit.js')].map((file) => readFileSync(file, 'utf8')).join('\n')],
+    ['/* web/dwarf.js, web/blok.js and rakit.js go here */',
+     [path.join(project, 'web/dwarf.js'), path.join(project, 'web/blok.js'), path.join(here, 'rakit.js')]
+         .map((file) => readFileSync(file, 'utf8')).join('\n')],
     ['/* the compiler\'s module goes here */', compiler],
 ]) {
     if (!worker.includes(marker)) throw new Error(`pekerja.js: no ${marker}`);

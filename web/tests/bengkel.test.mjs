@@ -134,7 +134,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         const frame = await explorer();
         await run(frame, 'kanan 40', 'kanan 12', 'cari 5');
         assert.equal(await lastOutput(frame), '! cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, ' +
-                     `100 kali membaca untuk 2 node   (baris ${lineOf(learner, 'bantu->data != value')})`);
+                     `99 kali membaca untuk 2 node   (baris ${lineOf(learner, 'bantu->data != value')})`);
         await write(listCpp);
     });
 

@@ -1,6 +1,6 @@
-// The lines of the code (web/code.js) under node: from a stack and a line
-// table, as the page's build makes it, to the place of the list's code and
-// the lines a step is shown on.
+// The lines of the code (web/code.js) under node: from the module's block
+// and count of calls, and a line table, as the page's build makes them, to
+// the place of the list's code and the lines a step is shown on.
 //
 //   node --test code.test.mjs
 
@@ -24,34 +24,15 @@ test('gives the line of the last row at or before an offset, within its function
     }
 });
 
-test('finds the innermost frame of the list\'s own code on a stack, with or without names', () => {
-    const chromium = [
-        'Error',
-        '    at _tempatKode (file:///antrian.html:2012:47)',
-        '    at wasm://wasm/0012abcd:wasm-function[41]:0x5a0e',
-        '    at Link::operator=(Node*) (wasm://wasm/0012abcd:wasm-function[7]:0x124)',
-        '    at insertKANAN (wasm://wasm/0012abcd:wasm-function[3]:0x12a)',
-        '    at clear (wasm://wasm/0012abcd:wasm-function[4]:0x212)',
-    ].join('\n');
-    assert.equal(Kode.tempat(chromium, tabel), 0x12a);
-    const withoutNames = '_tempatKode@file:///antrian.html:2012:47\n' +
-        '@file:///antrian.html line 2 > WebAssembly.instantiate:wasm-function[3]:0x10a\n';
-    assert.equal(Kode.tempat(withoutNames, tabel), 0x10a);
-    assert.equal(Kode.tempat('Error\n    at wasm://wasm/1:wasm-function[9]:0x9000', tabel), 0);
-});
-
-test('finds the call a recursion repeats: the second frame of the list\'s code, if the third is on its line', () => {
-    const stack = (...frames) => ['Error', '    at _rekursiKode (file:///antrian.html:2020:9)',
-        '    at wasm://wasm/0012abcd:wasm-function[41]:0x5a0e',
-        ...frames.map((offset) => `    at wasm://wasm/0012abcd:wasm-function[5]:0x${offset.toString(16)}`)].join('\n');
-    // Stopped at line 62 inside a recursion through line 58, called from 36.
-    assert.equal(Kode.rekursi(stack(0x212, 0x204, 0x206, 0x12a), tabel), 0x204);
-    for (const frames of [
-        [0x212, 0x204, 0x212],  // the second and third on different lines
-        [0x212, 0x204],  // only two frames of the list's code
-        [0x212, 0x5a0e, 0x204, 0x9000],  // the others not the list's
-    ]) {
-        assert.equal(Kode.rekursi(stack(...frames), tabel), 0, frames.map((f) => f.toString(16)).join(' '));
+// The place the module names by a block's guard and a count of its calls:
+// the call's offset in the table of blocks (blok.js), the block's own start
+// for none, nothing past its calls or for a block the table does not have.
+test('gives the place of a call of a block, by the block\'s guard and the calls made', () => {
+    const blok = [[23808, 0x100, 0x108, 0x10c], [23812, 0x120]];
+    const cases = [[23808, 0, 0x100], [23808, 1, 0x108], [23808, 2, 0x10c], [23808, 3, 0], [23812, 0, 0x120],
+        [23812, 1, 0], [23816, 0, 0]];
+    for (const [penjaga, panggilan, tempat] of cases) {
+        assert.equal(Kode.tempatBlok(penjaga, panggilan, blok), tempat, `${penjaga}/${panggilan}`);
     }
 });
 

@@ -25,6 +25,7 @@ const read = (file) => readFileSync(path.join(project, file), 'utf8');
 const require = createRequire(import.meta.url);
 const Rakit = require('../bengkel/rakit.js');
 const Dwarf = require('../dwarf.js');
+const Blok = require('../blok.js');
 const Kode = require('../code.js');
 
 // Runs the compiler's `command`; its messages are printed, so that a
@@ -61,10 +62,19 @@ test('the exception runtime throws, catches by type, rethrows and frees', async 
     assert.equal(wasi.start(instance), 0, 'a case failed (see its line above)');
 });
 
+// The places of the list's code on a stack trace of V8's (node's): each
+// WebAssembly frame names its byte offset in the module. A witness of the
+// places the module names itself (web/blok.js), which need none.
+const tempatDiTumpukan = (tumpukan, tabel) => [...String(tumpukan).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g)]
+    .map((cocok) => parseInt(cocok[1], 16)).filter((tempat) => Kode.baris(tempat, tabel) > 0);
+
 // The learner's list.cpp, built as the worker builds it (rakit.js), its
-// lines and variables read as the worker reads them (dwarf.js) and handed
-// in as the page hands them: jalankan(line) answers as explorer::Page::run
-// does, each step with its lines (code.js's Kode.letak) as `letak`.
+// lines and variables read as the worker reads them (dwarf.js), its blocks
+// as the worker reads them (blok.js), and handed in as the page hands them:
+// jalankan(line) answers as explorer::Page::run does, each step with its
+// lines (code.js's Kode.letak) as `letak`. Each place the module asks for is
+// checked against the stack trace: `bedanya` lists those that no frame of
+// the list's code on the stack names.
 async function explorerOf(listCpp) {
     const kepala = Object.fromEntries(Rakit.KEPALA.map((file) => [file, read(file)]));
     const prakompilasi = Rakit.denganPrakompilasi(Object.fromEntries(Object.keys(Rakit.PRAKOMPILASI).map((name) =>
@@ -77,11 +87,23 @@ async function explorerOf(listCpp) {
                              {'list.o': compiled['list.o'], 'jelajah.a': readFileSync(archivePath)});
     const wasm = linked['jelajah.wasm'];
     const {tabel, fungsi} = Dwarf.baca(wasm, Rakit.apakahList);
+    const blok = Blok.baca(wasm);
+    const bedanya = [];
     const {wasi, instance} = await instantiate(wasm, {
         antrian: {
-            tempatKode: () => Kode.tempat(new Error().stack, tabel),
+            tempatBlok: (penjaga, panggilan) => {
+                const tempat = Kode.tempatBlok(penjaga, panggilan, blok);
+                const batas = Error.stackTraceLimit;
+                Error.stackTraceLimit = 64;
+                const diTumpukan = tempatDiTumpukan(new Error().stack, tabel);
+                Error.stackTraceLimit = batas;
+                if (!diTumpukan.includes(tempat)) {
+                    bedanya.push(`baris ${Kode.baris(tempat, tabel)} (blok ${penjaga}, panggilan ${panggilan}), ` +
+                                 `di tumpukan baris ${diTumpukan.map((t) => Kode.baris(t, tabel)).join(', ')}`);
+                }
+                return tempat;
+            },
             barisKode: (tempat) => Kode.baris(tempat, tabel),
-            rekursiKode: () => Kode.rekursi(Kode.tumpukanDalam(), tabel),
         },
     });
     wasi.initialize(instance);
@@ -110,11 +132,11 @@ async function explorerOf(listCpp) {
         for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
         return answer;
     };
-    return {jalankan, fungsi};
+    return {jalankan, fungsi, bedanya};
 }
 
 test('src/list.cpp runs traced: its variables, the steps of an append at their lines, its output', async () => {
-    const {jalankan, fungsi} = await explorerOf(read('src/list.cpp'));
+    const {jalankan, fungsi, bedanya} = await explorerOf(read('src/list.cpp'));
     // The variables of each function, by name, kind and size: std::int32_t
     // is a signed integer, the flag a bool, the walking pointer a Node*.
     assert.deepEqual(fungsi.map(([, , variables]) => variables.map(([name, , kind, size]) => [name, kind, size])), [
@@ -136,12 +158,15 @@ test('src/list.cpp runs traced: its variables, the steps of an append at their l
     assert.equal(jalankan('tampil').output, 'Tampilan Antrian \n7  40  12     Head : 7 dan Tail : 12\n');
     assert.equal(jalankan('cari 12').output, 'Data : 12 Lokasi 2 langkah didepan HEAD\n');
     assert.equal(jalankan('cari 99').output, '99  Tidak ditemukan dalam Antrian \n');
+    // Every place the module named itself is one the stack trace names.
+    jalankan('hapus');
+    assert.deepEqual(bedanya, []);
 });
 
 test('a list that never moves on is stopped at its line, again and again, and the module goes on', async () => {
     const {jalankan} = await explorerOf(read('tests/learner/list_never_moves_on.cpp'));
     for (const line of ['kanan 40', 'kanan 12']) jalankan(line);
-    const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 100 kali membaca untuk 2 node' +
+    const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 99 kali membaca untuk 2 node' +
                  '   (baris 74)';
     for (let i = 0; i < 3; ++i) assert.equal(jalankan('cari 5').stop, stop);
     assert.equal(jalankan('kanan 3').refusal, '');
@@ -151,9 +176,10 @@ test('a list that never moves on is stopped at its line, again and again, and th
 // Each learner's list of tests/learner, run with its script there, says
 // what the console's explorer says of it in the walk build (<Name>.walk.out):
 // each step at its line, the nodes lost, each fault and stop, the output,
-// in that order. The console wraps long lines and leaves out the middle of
-// a long trace, so the texts are compared with their runs of blanks folded
-// to one, and the steps it leaves out are skipped.
+// in that order, and every place the module named itself is one the stack
+// trace names. The console wraps long lines and leaves out the middle of a
+// long trace, so the texts are compared with their runs of blanks folded to
+// one, and the steps it leaves out are skipped.
 test('each learner\'s list runs as the console runs it', async (t) => {
     const learner = path.join(project, 'tests/learner');
     const fold = (text) => text.replace(/\s+/g, ' ').trim();
@@ -166,7 +192,7 @@ test('each learner\'s list runs as the console runs it', async (t) => {
             const leftOut = [...printed.matchAll(/\.\.\. (\d+) tahap tidak ditampilkan \.\.\. (\d+)\./g)]
                 .map(([, count, next]) => [Number(next) - Number(count), Number(next)]);
             const shown = (number) => !leftOut.some(([from, to]) => number >= from && number < to);
-            const {jalankan} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));
+            const {jalankan, bedanya} = await explorerOf(readFileSync(path.join(learner, file), 'utf8'));
             let at = 0;
             const says = (text) => {
                 const folded = fold(text);
@@ -186,6 +212,7 @@ test('each learner\'s list runs as the console runs it', async (t) => {
                 for (const node of answer.trace?.lost ?? []) says(`! node ${node} tidak terjangkau lagi dari HEAD`);
                 for (const fault of [...answer.faults, ...(answer.stop ? [answer.stop] : [])]) says(`! ${fault}`);
             }
+            assert.deepEqual(bedanya, [], 'places the stack trace does not name');
         });
     }
 });
