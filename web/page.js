@@ -28,6 +28,9 @@
     const hentikan = $('hentikan');
     const bantuan = $('bantuan');
     const presentasi = $('presentasi');
+    const putar = $('putar');
+    const kecepatan = $('kecepatan');
+    const pilihOperasi = $('operasi');
 
     let modul = null;       // the module's two functions, once it is ready
     let sibuk = false;      // a command runs in the module's worker
@@ -35,6 +38,11 @@
     let jejak = null;       // the trace of the last traced operation, or null
     let langkahIni = 0;     // the step shown, an index into jejak.steps
     let gambarTertunda = false;
+    // The traced operations of the session, the last OPERASI_MAKS, each
+    // {baris, jejak}, for stepping through one again.
+    const OPERASI_MAKS = 20;
+    const operasi = [];
+    let catatSesi = () => {};  // notes a line the explorer took (sesi.js)
     // Lines given before the module is ready, which run once it is: the
     // command line takes them from the page's first frame (those given
     // before this script ran, mulai.js kept).
@@ -73,14 +81,25 @@
     function terima(baris, teks) {
         const jawaban = JSON.parse(teks);
         PanelKeluaran.tulis(baris, jawaban);
+        if (!jawaban.refusal && baris.trim() !== '') catatSesi(baris);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
             // Each step with the lines of the source it was taken on, once.
             const steps = jawaban.trace.steps.map((langkah) =>
                 ({...langkah, letak: Kode.letak(langkah.place, antrianSumber.tabel)}));
+            aturPutar(false);
             jejak = {...jawaban.trace, steps, faults: jawaban.faults, stop: jawaban.stop};
+            operasi.push({baris, jejak});
+            if (operasi.length > OPERASI_MAKS) operasi.shift();
             langkahIni = jejak.steps.length - 1;
+            // With Tebak on, the operation is shown from its first step,
+            // each further one guessed first.
+            if (PanelTebakan.aktif()) {
+                PanelTebakan.mulai(jejak);
+                langkahIni = 0;
+            }
         } else if (!jawaban.tracing) {
+            aturPutar(false);
             jejak = null;
         }
         return jawaban;
@@ -91,8 +110,13 @@
     // Shows step `i`. Mundur and Maju stay where they were on the screen,
     // so that the next tap lands on them too, whatever the new step's
     // caption takes below them.
+    // With Tebak on, a step not shown yet is asked first (panel-tebakan.js),
+    // and shown once answered.
     function pilihLangkah(i) {
-        if (jejak === null || i < 0 || i >= jejak.steps.length || i === langkahIni) return;
+        if (jejak === null || i < 0 || i >= jejak.steps.length) return;
+        if (i < langkahIni) PanelTebakan.batal();
+        i = PanelTebakan.menuju(jejak, i, pilihLangkah);
+        if (i === langkahIni) return;
         langkahIni = i;
         const dulu = maju.getBoundingClientRect().top;
         gambarSekarang();
@@ -118,13 +142,74 @@
         gambarTertunda = false;
         if (modul === null) return;  // drawn once the module is ready
         const langkah = jejak !== null ? jejak.steps[langkahIni] : undefined;
-        PanelJejak.tulis({jejak, langkahIni, menjejak});
+        PanelJejak.tulis({jejak, langkahIni, menjejak, sampai: jejak === null ? 0 : PanelTebakan.sampai(jejak)});
+        tulisOperasi();
+        putar.disabled = jejak === null || jejak.steps.length < 2;
         if (langkah) {
             PanelGambar.gambar(langkah.list, langkah.change, jejak, langkahIni);
         } else {
             PanelGambar.gambar(JSON.parse(modul.antrian()), null);
         }
     }
+
+    // The traced operations of the session, the one shown chosen.
+    function tulisOperasi() {
+        pilihOperasi.parentElement.hidden = operasi.length < 2;
+        if (pilihOperasi.options.length !== operasi.length ||
+            operasi.some((o, n) => pilihOperasi.options[n].dataset.baris !== o.baris)) {
+            pilihOperasi.replaceChildren(...operasi.map((o, n) => {
+                const pilihan = new Option(`${n + 1}. ${o.baris}`, String(n));
+                pilihan.dataset.baris = o.baris;
+                return pilihan;
+            }));
+        }
+        pilihOperasi.selectedIndex = operasi.findIndex((o) => o.jejak === jejak);
+    }
+    pilihOperasi.addEventListener('change', () => {
+        const dipilih = operasi[Number(pilihOperasi.value)];
+        if (!dipilih) return;
+        aturPutar(false);
+        PanelTebakan.batal();
+        jejak = dipilih.jejak;
+        langkahIni = Math.min(jejak.steps.length - 1, PanelTebakan.sampai(jejak));
+        gambarSekarang();
+    });
+
+    // Putar: the next step every `kecepatan` ms, until the last; with Tebak
+    // on, each question waits for its answer.
+    let detakPutar = null;
+    const memutar = () => putar.getAttribute('aria-pressed') === 'true';
+    function aturPutar(nyala) {
+        clearTimeout(detakPutar);
+        detakPutar = null;
+        putar.setAttribute('aria-pressed', String(nyala));
+        if (!nyala || jejak === null) return;
+        if (langkahIni >= jejak.steps.length - 1) pilihLangkah(0);
+        detakPutar = setTimeout(detak, Number(kecepatan.value));
+    }
+    function detak() {
+        detakPutar = null;
+        if (!memutar() || jejak === null) return;
+        if (PanelTebakan.menunggu()) return;  // goes on once answered
+        pilihLangkah(langkahIni + 1);
+        if (langkahIni >= jejak.steps.length - 1) aturPutar(false);
+        else if (!PanelTebakan.menunggu()) detakPutar = setTimeout(detak, Number(kecepatan.value));
+    }
+    putar.addEventListener('click', () => aturPutar(!memutar()));
+    $('tebak').addEventListener('click', () => {
+        aturPutar(false);
+        PanelTebakan.atur(!PanelTebakan.aktif(), jejak);
+        if (jejak !== null && PanelTebakan.aktif()) langkahIni = 0;
+        gambarSekarang();
+    });
+    // Once a question is answered, the step is shown (pilihLangkah) and
+    // Putar goes on.
+    PanelTebakan.saatDiubah(() => {
+        if (memutar() && !PanelTebakan.menunggu() && detakPutar === null && jejak !== null) {
+            if (langkahIni >= jejak.steps.length - 1) aturPutar(false);
+            else detakPutar = setTimeout(detak, Number(kecepatan.value));
+        }
+    });
 
     function jadwalkanGambar() {
         if (gambarTertunda) return;
@@ -275,6 +360,11 @@
                    e.target !== PanelKode.unsur && e.target !== PanelKeluaran.unsur) {  // those two scroll
             pilihLangkah(e.key === 'Home' ? 0 : jejak.steps.length - 1);
             e.preventDefault();
+        } else if (e.key === ' ' && !bantuan.open && !putar.disabled &&
+                   !(e.target instanceof HTMLButtonElement || e.target instanceof HTMLSelectElement) &&
+                   e.target !== PanelKode.unsur && e.target !== PanelKeluaran.unsur) {  // a button's own, a scroll
+            aturPutar(!memutar());
+            e.preventDefault();
         } else if ((e.key === 'p' || e.key === 'P') && !bantuan.open) {
             aturPresentasi(!document.documentElement.hasAttribute('data-presentasi'));
             e.preventDefault();
@@ -343,6 +433,11 @@
         if (i >= 0) pilihLangkah(i);
     });
     PanelJejak.saatDipilih(pilihLangkah);
+
+    catatSesi = Sesi.pasang(perintahkan, (kelas, teks) => {
+        PanelKeluaran.tambah(kelas, teks);
+        PanelKeluaran.keAkhir();
+    });
 
     // The command line takes the keyboard from the page's first frame (so
     // as not to lay the page out before it), unless the page is in a frame

@@ -52,12 +52,14 @@ const PanelJejak = (() => {
     }
 
     // The trace `jejak` (or null), its step `langkahIni` shown, the trace
-    // being on or not (`menjejak`).
-    function tulis({jejak, langkahIni, menjejak}) {
+    // being on or not (`menjejak`); of its steps only those up to `sampai`
+    // (the rest are still to be guessed), and what went wrong once all are.
+    function tulis({jejak, langkahIni, menjejak, sampai = Infinity}) {
         jejakOl.replaceChildren();
         hilangUl.replaceChildren();
         tombolJejak.setAttribute('aria-pressed', String(menjejak));
-        PanelKode.tandaiDilalui(jejak === null ? [] : jejak.steps.map((l) => l.letak));
+        const tampak = jejak === null ? [] : jejak.steps.slice(0, sampai + 1);
+        PanelKode.tandaiDilalui(tampak.map((l) => l.letak));
         if (jejak === null) {
             PanelKode.tandai(Kode.letak(null));
             tulisVariabel([]);
@@ -70,15 +72,16 @@ const PanelJejak = (() => {
         }
         keadaanJejak.textContent = menjejak ? '' : 'Jejak mati; ini langkah operasi terakhir yang dijejak.';
         let sebelumnya = 0;
-        jejak.steps.forEach((langkah, i) => {
+        tampak.forEach((langkah, i) => {
             const li = butir(langkah, sebelumnya);
             if (i === langkahIni) li.setAttribute('aria-current', 'step');
             li.addEventListener('click', () => pilih(i));
             jejakOl.append(li);
             sebelumnya = langkah.number;
         });
-        for (const teks of [...jejak.lost.map((nama) => `node ${nama} tidak terjangkau lagi dari HEAD`),
-            ...jejak.faults, ...(jejak.stop ? [jejak.stop] : [])]) {
+        const semua = tampak.length === jejak.steps.length;
+        for (const teks of semua ? [...jejak.lost.map((nama) => `node ${nama} tidak terjangkau lagi dari HEAD`),
+            ...jejak.faults, ...(jejak.stop ? [jejak.stop] : [])] : []) {
             const li = document.createElement('li');
             li.textContent = `! ${teks}`;
             hilangUl.append(li);

@@ -369,7 +369,8 @@ var antrianKompilator = {};
         const bingkai = document.createElement('iframe');
         bingkai.id = 'bingkai';
         bingkai.title = 'Antrian dari list.cpp';
-        bingkai.src = 'jelajah.html';
+        // The workshop's own fragment, a scenario, runs in each explorer made.
+        bingkai.src = 'jelajah.html' + location.hash;
         $('bingkai').replaceWith(bingkai);
         document.documentElement.dataset.jelajahMs = ms.toFixed(0);
     }

@@ -339,6 +339,20 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         await explorer();
     });
 
+    await t.test('a link to the workshop with a scenario runs it in Jelajah, and Jelajah\'s Salin tautan gives it back', async () => {
+        const scenario = '#kanan%2040;jejak;kanan%2012';
+        await page.goto(pathToFileURL(pagePath).href + scenario);
+        await ready();
+        await compiled();
+        const frame = await explorer();
+        await frame.locator('#jejak li', {hasText: 'TAIL = [12]'}).waitFor();
+        await frame.getByRole('button', {name: 'Salin tautan'}).click();
+        const shown = await frame.locator('#tautan').textContent();
+        assert.equal(shown.slice(shown.indexOf('file:')), pathToFileURL(pagePath).href + scenario);
+        await page.goto(pathToFileURL(pagePath).href);
+        await ready();
+    });
+
     await t.test('the file is kept through a reload, downloaded as list.cpp, and brought back', async () => {
         const mine = listCpp.replace('Antrian kosong', 'Antrian masih kosong');
         await write(mine);

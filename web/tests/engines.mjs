@@ -166,8 +166,12 @@ class WebDriverTab {
             await this.evaluate((s) => document.querySelector(s).click(), selector);
             return;
         }
-        const id = Object.values(await this.element(selector))[0];
-        await this.send('POST', `/element/${id}/click`, {});
+        // In view first, as a reader scrolls to it: WebKit's driver clicks
+        // where an element inside a scrolled box was, not where it is.
+        const element = await this.element(selector);
+        await this.send('POST', '/execute/sync', {script: 'arguments[0].scrollIntoView({block: "center"})',
+            args: [element]});
+        await this.send('POST', `/element/${Object.values(element)[0]}/click`, {});
     }
     async enter(selector) {
         this.keyboard = await this.evaluate((s) => document.querySelector(s).contentDocument !== null, selector);

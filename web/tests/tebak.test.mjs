@@ -1,0 +1,114 @@
+// The questions of web/tebak.js and the scenarios of web/sesi.js under
+// node: each kind of step asked with its right answer among distinct
+// others, the steps shown unasked, the score; a scenario read from an
+// address or a file, bounded, and the link that replays it.
+//
+//   node --test tebak.test.mjs
+
+import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
+import {test} from 'node:test';
+
+const require = createRequire(import.meta.url);
+const Tebak = require('../tebak.js');
+const Sesi = require('../sesi.js');
+
+// A list as the module sends it: `nodes` are [number, value, next, prev];
+// `chain` the numbers from HEAD; pointers numbers or null; `locals`
+// [name, number].
+function list({nodes, chain, head = null, tail = null, temp = null, locals = []}) {
+    const all = new Map(nodes.map(([number, value, next, prev]) => [number, {
+        number, value, name: `[${value}]`, next, prev, step: null, deleted: false, lost: false}]));
+    const pointer = (n) => n === null ? null : {number: n, value: all.get(n).value, name: all.get(n).name};
+    return {
+        chain: chain.map((n) => all.get(n)), chainLeftOut: 0,
+        others: [...all.values()].filter((n) => !chain.includes(n.number)), othersLeftOut: 0,
+        head: pointer(head), tail: pointer(tail), temp: pointer(temp),
+        locals: locals.map(([name, n]) => ({name, to: pointer(n)})), undrawn: {}, circle: null,
+    };
+}
+
+// 40 and 12 linked both ways; 22 made, its prev on 12.
+const after = list({nodes: [[1, 40, 2, null], [2, 12, null, 1], [3, 22, null, 2]], chain: [1, 2],
+    head: 1, tail: 2, temp: 3, locals: [['last', 2]]});
+
+// The question of a one-step trace.
+const ask = (number, text, change, l = after) => Tebak.soal({steps: [{number, text, change, list: l}]}, 0);
+
+test('asks each step that decides something, its answer the step as the trace writes it', () => {
+    const cases = [
+        [8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'}, '[22].prev = [12]'],
+        [9, 'TAIL = [12]', {kind: 'pointers', pointers: ['TAIL']}, 'TAIL = [12]'],
+        [6, 'last = [40].next: [12]', {kind: 'local', name: 'last', read: {node: 1, field: 'next'}}, 'last = [12]'],
+        [5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1}, 'tidak'],
+        [4, '[12].data == 12 ? ya', {kind: 'compare', node: 2}, 'ya'],
+        [2, 'node baru [22]', {kind: 'made', node: 3}, 'node baru [22]'],
+        [3, 'hapus node [40]', {kind: 'deleted', node: 1}, 'hapus node [40]'],
+    ];
+    const places = new Set();
+    for (const [number, text, change, right] of cases) {
+        const q = ask(number, text, change);
+        places.add(q?.benar);
+        assert.ok(q, text);
+        assert.equal(q.pilihan[q.benar], right, text);
+        assert.equal(new Set(q.pilihan).size, q.pilihan.length, `${text}: two choices alike`);
+        assert.ok(q.pilihan.length >= 2 && q.pilihan.length <= 4, `${text}: ${q.pilihan}`);
+        assert.ok(q.tanya.length > 0);
+    }
+    assert.ok(places.size > 1, 'the right choice is always at one place');
+    // A comparison is asked as the trace writes it.
+    assert.equal(ask(5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1}).tanya, '[40].data == 12 ? Ya atau tidak?');
+    // The same step asks the same way.
+    const written = ask(8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'});
+    assert.deepEqual(ask(8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'}), written);
+    // A link's choices include the other link of the same node.
+    assert.ok(written.pilihan.includes('[22].next = [12]'), written.pilihan.join(' | '));
+});
+
+test('shows a read, a count, a data write and a node on the stack unasked', () => {
+    for (const [text, change] of [
+        ['baca [12].next: /', {kind: 'read', node: 2, field: 'next'}],
+        ['langkah = 1', {kind: 'number'}],
+        ['[22].data = 22', {kind: 'value', node: 3}],
+        ['node lokal [5]', {kind: 'made', node: 3}],
+        ['value = 22', undefined],
+    ]) {
+        assert.equal(ask(1, text, change), null, text);
+    }
+});
+
+test('says the score of the answers given', () => {
+    assert.equal(Tebak.skor(new Map([[1, true], [2, false], [4, true]])), '2 dari 3 benar');
+    assert.equal(Tebak.skor(new Map()), '0 dari 0 benar');
+});
+
+test('reads a scenario from an address as browsers write it, each part as typed', () => {
+    const cases = [
+        ['#kanan%2040;kanan%2012;jejak;kiri%2010', ['kanan 40', 'kanan 12', 'jejak', 'kiri 10']],
+        ['#kanan 40;kanan 12', ['kanan 40', 'kanan 12']],
+        ['#kanan%20+5;;cari%20-3;', ['kanan +5', 'cari -3']],
+        // Not percent-encoding: taken as it stands, for the explorer to refuse.
+        ['#kanan%2;tampil', ['kanan%2', 'tampil']],
+        ['#', []],
+        ['', []],
+    ];
+    for (const [fragment, lines] of cases) {
+        assert.deepEqual(Sesi.dariAlamat(fragment), {barisan: lines, catatan: ''}, fragment);
+    }
+});
+
+test('runs at most 200 commands of a scenario, and says so', () => {
+    const long = Sesi.dariAlamat('#' + Array.from({length: 250}, (_, n) => `kanan%20${n}`).join(';'));
+    assert.equal(long.barisan.length, 200);
+    assert.equal(long.barisan.at(-1), 'kanan 199');
+    assert.match(long.catatan, /250 perintah; hanya 200/);
+    const file = Sesi.dariTeks('kanan 1\r\n\nkiri 2\n');
+    assert.deepEqual(file, {barisan: ['kanan 1', 'kiri 2'], catatan: ''});
+});
+
+test('writes the link that replays the session, whatever its lines hold', () => {
+    const lines = ['kanan 40', 'cari 12', 'kanan 5;kiri 6', 'foo#bar', '100% +1'];
+    const link = Sesi.tautan('file:///x/antrian.html#old', lines);
+    assert.match(link, /^file:\/\/\/x\/antrian\.html#kanan%2040;cari%2012;/);
+    assert.deepEqual(Sesi.dariAlamat(new URL(link).hash).barisan, lines);
+});
