@@ -46,8 +46,17 @@ const PanelTebakan = (() => {
                 return k.terungkap;
             }
             k.terungkap = j;
+            umumkanSkor(jejak, k);
         }
         return i;
+    }
+
+    // Once the last step of `jejak` is shown, the score, said once.
+    function umumkanSkor(jejak, k) {
+        if (k.terungkap < jejak.steps.length - 1 || k.selesai) return;
+        k.selesai = true;
+        wilayah.hidden = false;
+        hasil.textContent = `${hasil.textContent} Selesai: ${Tebak.skor(k.jawaban)}.`.trim();
     }
 
     function ajukan(jejak, i, soal, tampil) {
@@ -82,7 +91,7 @@ const PanelTebakan = (() => {
         hasil.textContent = benar
             ? `Benar: ${soal.pilihan[soal.benar]}.`
             : `Salah: yang terjadi ${soal.pilihan[soal.benar]}, bukan ${soal.pilihan[n]}.`;
-        if (k.terungkap >= jejak.steps.length - 1) hasil.textContent += ` Selesai: ${Tebak.skor(k.jawaban)}.`;
+        umumkanSkor(jejak, k);
         tampil(i);
         const maju = $('maju');
         (maju.disabled ? $('perintah') : maju).focus({preventScroll: true});

@@ -154,7 +154,9 @@ test('Tebak by keyboard alone: the choices take the focus, Enter answers, and Ma
     assert.equal(await verdict(page), 'Salah: yang terjadi ya, bukan tidak.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'maju');
     await page.keyboard.press('Enter');
+    // The last step, asked of no one, ends the operation with its score.
     assert.equal(await current(page), 'ketemu = true');
+    assert.match(await verdict(page), /Selesai: [01] dari 2 benar\.$/);
 });
 
 test('Putar plays to the last step and stops; Space pauses it', async () => {
