@@ -34,7 +34,8 @@
 // library's templates compiled with it), and the calls before a store and a
 // comparison. web/blok.js reads, from the module, the offset of each such
 // call of each block; the page's script turns a block and a count into
-// that offset (tempatBlok in web/code.js), which is the place a stack trace would name.
+// that offset (tempatBlok in web/code.js), which is the place a stack
+// trace would name.
 
 #if defined(ANTRIAN_BLOCKS) || defined(ANTRIAN_WALK)
 
