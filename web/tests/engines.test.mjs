@@ -1,9 +1,9 @@
 // The page and the workshop in the three engines a learner may have
 // (engines.mjs: Chromium, Firefox, WebKit), each opened from disk and served
 // over HTTP: one scenario each, which covers the commands, stepping, the
-// lines of the code, the list's own pointers and Variabel, the help, and in
-// the workshop the compiler and Jelajah. Every engine must give what
-// Chromium gives, and that what the console gives. The rest of what the
+// lines of the code, the list's own pointers and Variabel, the help, a
+// question of Tebak, and in the workshop the compiler and Jelajah. Every
+// engine must give what Chromium gives, and that what the console gives. The rest of what the
 // pages do is tested in Chromium alone (page.test.mjs, bengkel.test.mjs).
 //
 //   ANTRIAN_ENGINES_TEST=page|bengkel   which page (both by default)
@@ -101,6 +101,23 @@ async function explore(tab) {
     await run(tab, 'tampil');
     seen.tampil = await tab.evaluate(lastOutput);
     assert.equal(seen.tampil, 'Tampilan Antrian \n7  40  12     Head : 7 dan Tail : 12');
+
+    // Tebak: the next step of kiri 5 asked, answered, and said wrong or
+    // right; nothing ahead listed.
+    await tab.click('#tebak');
+    await run(tab, 'kiri 5');
+    await tab.click('#maju');
+    seen.tebak = await tab.evaluate(() => ({
+        question: document.querySelector('#tanya').textContent,
+        choices: [...document.querySelectorAll('#pilihan button')].map((b) => b.textContent),
+        listed: document.querySelectorAll('#jejak li').length,
+    }));
+    assert.equal(seen.tebak.question, 'Tahap 2: Node baru mana yang dibuat?');
+    assert.equal(seen.tebak.listed, 1);
+    await tab.click('#pilihan button');
+    seen.verdict = await tab.evaluate(() => document.querySelector('#hasil-tebak').textContent);
+    assert.match(seen.verdict, /^(Benar|Salah): /);
+    await tab.click('#tebak');
     return seen;
 }
 
