@@ -163,6 +163,7 @@ struct Model {
     }
 
     void applyToNodes(const Event& event, StepSnapshot& step) {
+        step.change = event.kind;
         step.node = event.node.number;
         step.field = event.field;
         switch (event.kind) {
@@ -171,7 +172,6 @@ struct Model {
                 fresh.insert(event.node.number);
                 if (event.notFromNew) localNodes.insert(event.node.number);
                 ++nodesAlive;
-                step.change = Change::kMade;
                 break;
             case Event::Kind::kDeleted: {
                 if (event.notFromNew) localNodes.erase(event.node.number);
@@ -180,7 +180,6 @@ struct Model {
                     deleted->second.deleted = true;
                     --nodesAlive;
                 }
-                step.change = Change::kDeleted;
                 break;
             }
             case Event::Kind::kWritten: {
@@ -190,21 +189,15 @@ struct Model {
                         event.target.number;
                 }
                 fresh.erase(event.target.number);
-                step.change = Change::kWritten;
                 break;
             }
             case Event::Kind::kRead:
-                step.change = Change::kRead;
+            case Event::Kind::kCompare:
                 break;
             case Event::Kind::kValue:
                 nodeValues[event.node.number] = event.value;
-                step.change = Change::kValue;
-                break;
-            case Event::Kind::kCompare:
-                step.change = Change::kCompare;
                 break;
             case Event::Kind::kNumber:
-                step.change = Change::kNumber;
                 step.node = 0;
                 step.local = event.local->name;
                 break;
@@ -214,13 +207,11 @@ struct Model {
                     pointers[p] = event.pointers[p].number;
                     fresh.erase(pointers[p]);
                 }
-                step.change = Change::kPointers;
                 step.node = event.fromLink ? event.node.number : 0;
                 step.fromLink = event.fromLink;
                 step.pointersChanged = event.changed;
                 break;
             case Event::Kind::kLocal:
-                step.change = Change::kLocal;
                 step.node = event.fromLink ? event.node.number : 0;
                 step.fromLink = event.fromLink;
                 step.local = localName(*event.local);

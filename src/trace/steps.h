@@ -22,17 +22,8 @@ namespace trace {
 
 // One step, as recorded.
 struct Event {
-    enum class Kind {
-        kMade,
-        kDeleted,
-        kWritten,
-        kRead,
-        kPointers,
-        kLocal,
-        kValue,
-        kCompare,
-        kNumber
-    };
+    // What the step did: the kinds a shown step's snapshot says.
+    using Kind = Change;
     Kind kind;
     NodeId node;    // the node made, deleted, or whose link is written or read, or value written
     Field field{};  // kWritten, kRead: which link
