@@ -7,7 +7,9 @@
 //                                      skipped without it)
 //   CHROMIUM=path/to/chromium          the browser (default: /usr/bin/chromium)
 
+import assert from 'node:assert/strict';
 import path from 'node:path';
+import {after, afterEach, before} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 let chromium;
@@ -57,8 +59,9 @@ export async function guardedPage(context, allowed) {
 // ready (data-siap-ms). Every request for anything but the page itself is refused and
 // noted in `outside`; every error or warning the page shows, in `errors`.
 // `options` are the context's further options (a phone's, say); `file` is
-// the page's file.
-export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath) {
+// the page's file, opened at `fragment` (its address's part from #, if any).
+export async function open(browser, viewport = {width: 1280, height: 900}, options = {}, file = pagePath,
+    fragment = '') {
     const pageUrl = pathToFileURL(file).href;
     // Motion is reduced unless a test asks for it, so that what a test
     // measures is where a shape ends, not where it is on its way there.
@@ -71,9 +74,40 @@ export async function open(browser, viewport = {width: 1280, height: 900}, optio
     });
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
-    await page.goto(pageUrl);
+    await page.goto(pageUrl + fragment);
     await page.locator('html[data-siap-ms]').waitFor({state: 'attached'});
     return {page, outside, errors, cdp};
+}
+
+// What a file of the page's tests shares: one browser, launched before its
+// first test and closed after its last, and after each test every page the
+// test opened with `open` checked (it asked for nothing outside its file
+// and showed no error) and closed. Gives {browser, open}: `open` is the
+// one above with no browser to pass.
+export function checkedPages() {
+    const shared = {browser: null};
+    let opened = [];
+    before(async () => {
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+    });
+    afterEach(async () => {
+        const these = opened;
+        opened = [];
+        for (const {page, outside, errors} of these) {
+            assert.deepEqual(outside, [], 'the page asked for something outside its file');
+            assert.deepEqual(errors, [], 'the page showed an error');
+            await page.context().close();
+        }
+    });
+    shared.open = async (...args) => {
+        const opening = await open(shared.browser, ...args);
+        opened.push(opening);
+        return opening;
+    };
+    return shared;
 }
 
 // The CPU time, in ms, that the page's main thread has used so far: its

@@ -8,22 +8,9 @@ import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
-const Kalimat = createRequire(import.meta.url)('../kalimat.js');
+import {list} from './lists.mjs';
 
-// A list as the module sends it: `nodes` are [number, value, next, prev]
-// with optional flags; `chain` the numbers from HEAD; pointers numbers or
-// null; `locals` [name, number].
-function list({nodes, chain, head = null, tail = null, temp = null, locals = []}) {
-    const all = new Map(nodes.map(([number, value, next, prev, flags = {}]) => [number, {
-        number, value, name: `[${value}]`, next, prev, step: null, deleted: false, lost: false, ...flags}]));
-    const pointer = (n) => n === null ? null : {number: n, value: all.get(n).value, name: all.get(n).name};
-    return {
-        chain: chain.map((n) => all.get(n)), chainLeftOut: 0,
-        others: [...all.values()].filter((n) => !chain.includes(n.number)), othersLeftOut: 0,
-        head: pointer(head), tail: pointer(tail), temp: pointer(temp),
-        locals: locals.map(([name, n]) => ({name, to: pointer(n)})), undrawn: {}, circle: null,
-    };
-}
+const Kalimat = createRequire(import.meta.url)('../kalimat.js');
 
 // 7, 40, 12 linked both ways, HEAD on 7, TAIL on 12.
 const three = (extra = [], more = {}) => list({

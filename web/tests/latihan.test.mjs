@@ -10,40 +10,16 @@ import assert from 'node:assert/strict';
 import {writeFileSync, mkdtempSync, readFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, afterEach, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {guardedPage, launch, pagePath, run} from './browser.mjs';
+import {checkedPages, pagePath, run} from './browser.mjs';
 
-let browser;
-let opened = [];
+const pages = checkedPages();
 
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-});
-afterEach(async () => {
-    for (const {page, outside, errors} of opened) {
-        assert.deepEqual(outside, [], 'the page asked for something outside its file');
-        assert.deepEqual(errors, [], 'the page showed an error');
-        await page.context().close();
-    }
-    opened = [];
-});
-
-// Opens the page at `fragment` (its address's part after #, as given) and
-// waits for its module.
+// Opens the page at `fragment` (its address's part from #, as given) and
+// waits for its module and the commands there.
 async function open(fragment = '', options = {}) {
-    const pageUrl = pathToFileURL(pagePath).href;
-    const context = await browser.newContext({viewport: {width: 1366, height: 768}, reducedMotion: 'reduce',
-        ...options});
-    const opening = await guardedPage(context, (url) => url.startsWith(pageUrl));
-    opened.push(opening);
-    const {page} = opening;
-    await page.goto(pageUrl + fragment);
-    await page.locator('html[data-siap-ms]').waitFor({state: 'attached'});
+    const {page} = await pages.open({width: 1366, height: 768}, options, pagePath, fragment);
     await page.locator('html:not([data-sibuk])').waitFor();
     return page;
 }

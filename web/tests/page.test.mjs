@@ -24,38 +24,18 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, afterEach, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {commandMs, cpuMs, launch, learnerPagePath, open as openPage, pagePath, readyMs, run} from './browser.mjs';
+import {checkedPages, commandMs, cpuMs, learnerPagePath, pagePath, readyMs, run} from './browser.mjs';
 import {ListModel, drawnState, geometryFaults, labelFaults, nodePlaces} from './drawing.mjs';
 
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
 
-let browser;
-let opened = [];  // {page, outside, errors} of each page the test opened
-
-before(async () => {
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-});
-
-afterEach(async () => {
-    for (const {page, outside, errors} of opened) {
-        assert.deepEqual(outside, [], 'the page asked for something outside its file');
-        assert.deepEqual(errors, [], 'the page showed an error');
-        await page.context().close();
-    }
-    opened = [];
-});
+const pages = checkedPages();
 
 // Opens the page and waits until its module is ready.
 async function open(viewport, options, file) {
-    const opening = await openPage(browser, viewport, options, file);
-    opened.push(opening);
-    return opening.page;
+    return (await pages.open(viewport, options, file)).page;
 }
 
 // The drawn nodes, in the order drawn: [value, step] (step null where HEAD
@@ -91,8 +71,7 @@ async function output(page) {
 }
 
 test('is ready in little CPU time, with an empty list', async () => {
-    const opening = await openPage(browser);
-    opened.push(opening);
+    const opening = await pages.open();
     const {page, cdp} = opening;
     // About 50 to 80 ms of CPU time, 70 to 170 ms on the clock.
     const cpu = await cpuMs(cdp);
@@ -273,8 +252,7 @@ test('draws the first 6 and the last 6 of a list of more than 12 nodes', async (
 // what is done once (laying out the first text, compiling the script's
 // paths): it is timed apart.
 test('runs a command and draws it in little CPU time, up to 12 nodes', async () => {
-    const opening = await openPage(browser);
-    opened.push(opening);
+    const opening = await pages.open();
     const {page, cdp} = opening;
     await run(page, 'kiri 0');
     const first = await commandMs(page);
@@ -294,8 +272,7 @@ test('runs a command and draws it in little CPU time, up to 12 nodes', async () 
 // The console's 200,000 commands take about 1.5 s; then one typed takes
 // about 50 ms of CPU time, its drawing bounded to 12 nodes.
 test('stays responsive with 200,000 nodes, its drawing bounded', async () => {
-    const opening = await openPage(browser);
-    opened.push(opening);
+    const opening = await pages.open();
     const {page, cdp} = opening;
     const built = await page.evaluate(() => {
         const start = performance.now();
@@ -1040,7 +1017,7 @@ test('frames a change of the pointers between the lines around it, and clears th
 // A browser too old to unpack the module says so, instead of loading for
 // ever.
 test('says which browser it needs where the module cannot be unpacked', async () => {
-    const context = await browser.newContext();
+    const context = await pages.browser.newContext();
     try {
         await context.addInitScript(() => {
             delete window.DecompressionStream;
@@ -1059,7 +1036,7 @@ test('says which browser it needs where the module cannot be unpacked', async ()
 // A browser without Uint8Array.fromBase64 (Firefox before 133, Safari
 // before 18.2) unpacks the module the older way.
 test('unpacks the module where Uint8Array.fromBase64 is missing', async () => {
-    const context = await browser.newContext();
+    const context = await pages.browser.newContext();
     try {
         await context.addInitScript(() => {
             delete Uint8Array.fromBase64;
@@ -1086,6 +1063,8 @@ test('moves what a step changed smoothly, and nothing where the reader asks for 
         const mundur = page.getByRole('button', {name: 'Mundur'});
         await mundur.click();  // [40].prev = [3]: a link grows in
         const started = Number(await page.locator('#gambar').getAttribute('data-animasi'));
+        // The animations' own durations, as the page declares them: no time
+        // measured on the clock.
         const longest = await page.evaluate(() => Math.max(0, ...document.getAnimations()
             .map((a) => a.effect.getComputedTiming().duration)));
         if (reducedMotion === 'reduce') {

@@ -9,24 +9,11 @@ import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
+import {list} from './lists.mjs';
+
 const require = createRequire(import.meta.url);
 const Tebak = require('../tebak.js');
 const Sesi = require('../sesi.js');
-
-// A list as the module sends it: `nodes` are [number, value, next, prev];
-// `chain` the numbers from HEAD; pointers numbers or null; `locals`
-// [name, number].
-function list({nodes, chain, head = null, tail = null, temp = null, locals = []}) {
-    const all = new Map(nodes.map(([number, value, next, prev]) => [number, {
-        number, value, name: `[${value}]`, next, prev, step: null, deleted: false, lost: false}]));
-    const pointer = (n) => n === null ? null : {number: n, value: all.get(n).value, name: all.get(n).name};
-    return {
-        chain: chain.map((n) => all.get(n)), chainLeftOut: 0,
-        others: [...all.values()].filter((n) => !chain.includes(n.number)), othersLeftOut: 0,
-        head: pointer(head), tail: pointer(tail), temp: pointer(temp),
-        locals: locals.map(([name, n]) => ({name, to: pointer(n)})), undrawn: {}, circle: null,
-    };
-}
 
 // 40 and 12 linked both ways; 22 made, its prev on 12.
 const after = list({nodes: [[1, 40, 2, null], [2, 12, null, 1], [3, 22, null, 2]], chain: [1, 2],
