@@ -192,6 +192,10 @@
         if (!memutar() || jejak === null) return;
         if (PanelTebakan.menunggu()) return;  // goes on once answered
         pilihLangkah(langkahIni + 1);
+        lanjutkanPutar();
+    }
+    // Stops at the last step; else the next tick, unless a question waits.
+    function lanjutkanPutar() {
         if (langkahIni >= jejak.steps.length - 1) aturPutar(false);
         else if (!PanelTebakan.menunggu()) detakPutar = setTimeout(detak, Number(kecepatan.value));
     }
@@ -205,10 +209,7 @@
     // Once a question is answered, the step is shown (pilihLangkah) and
     // Putar goes on.
     PanelTebakan.saatDiubah(() => {
-        if (memutar() && !PanelTebakan.menunggu() && detakPutar === null && jejak !== null) {
-            if (langkahIni >= jejak.steps.length - 1) aturPutar(false);
-            else detakPutar = setTimeout(detak, Number(kecepatan.value));
-        }
+        if (memutar() && detakPutar === null && jejak !== null) lanjutkanPutar();
     });
 
     function jadwalkanGambar() {

@@ -12,7 +12,7 @@
 const Sesi = (() => {
     const PERINTAH_MAKS = 200;
 
-    // The commands of `teks`, split by `pisah`, blank ones left out, at most
+    // The lines of a scenario as commands: blank ones left out, at most
     // PERINTAH_MAKS: {barisan, catatan}, catatan a note of what was left
     // out, or ''.
     function batasi(barisan) {

@@ -183,10 +183,7 @@ class WebDriverTab {
         return this.send('POST', '/frame/parent', {});
     }
     waitFor(check, arg, ms = 60000) { return poll(this, check, arg, ms); }
-    async errors() {
-        const mine = await this.evaluate(() => window.antrianGalatUji ?? []);
-        return mine;
-    }
+    errors() { return this.evaluate(() => window.antrianGalatUji ?? []); }
     close() { return this.closeAll(); }
 }
 
