@@ -323,20 +323,52 @@ TEST_F(Recorder, GivesEachStepItsPlaceAndAPointerChangeThePlacesAroundIt) {
 }
 
 // Output far longer than the list can account for (64 characters a node
-// and 1024 more) is cut with a mark, and the operation stopped, named.
+// and 1024 more) is cut with a mark, nothing after it shown, and the
+// operation stopped, named: with the trace on at once, with it off once its
+// last steps are taken, or (where it takes none) a little more was printed.
 TEST_F(Recorder, CutsOutputFarLongerThanTheListAndStopsTheOperation) {
+    for (const bool tracing : {true, false}) {
+        SCOPED_TRACE(tracing ? "trace on" : "trace off");
+        std::ostringstream printed;
+        std::streambuf* const before = std::cout.rdbuf(printed.rdbuf());
+        trace::Operation operation("kode()", tracing);
+        try {
+            for (;;) std::cout << "Antrian ";
+        } catch (const trace::Stop&) {
+        }
+        const trace::Trace trace = operation.finish();
+        std::cout.rdbuf(before);
+        EXPECT_EQ(trace.stop, "kode() dihentikan: mencetak lebih dari 1088 karakter untuk 0 node");
+        const std::string cut = "\n[... keluaran dipotong ...]\n";
+        ASSERT_EQ(printed.str().size(), 1088 + cut.size());
+        EXPECT_EQ(printed.str().substr(0, 16), "Antrian Antrian ");
+        EXPECT_EQ(printed.str().substr(1088), cut);
+        EXPECT_TRUE(std::cout.good());
+    }
+}
+
+// With the trace off, a walk stopped at the output's bound shows its last
+// steps, as one stopped at any other bound does.
+TEST_F(Recorder, ShowsTheLastStepsOfAWalkStoppedAtTheOutputsBound) {
+    Node* const a = node(5);
+    HEAD = a;
     std::ostringstream printed;
     std::streambuf* const before = std::cout.rdbuf(printed.rdbuf());
-    const trace::Trace trace = recorded([] {
-        for (;;) std::cout << "Antrian ";
-    });
+    trace::Operation operation("tampil()", false);
+    try {
+        for (;;) {
+            std::cout << a->data << " ............................................ ";
+            static_cast<void>(static_cast<Node*>(a->next));
+        }
+    } catch (const trace::Stop&) {
+    }
+    const trace::Trace trace = operation.finish();
     std::cout.rdbuf(before);
-    EXPECT_EQ(trace.stop, "kode() dihentikan: mencetak lebih dari 1088 karakter untuk 0 node");
-    const std::string cut = "\n[... keluaran dipotong ...]\n";
-    ASSERT_EQ(printed.str().size(), 1088 + cut.size());
-    EXPECT_EQ(printed.str().substr(0, 16), "Antrian Antrian ");
-    EXPECT_EQ(printed.str().substr(1088), cut);
-    EXPECT_TRUE(std::cout.good());
+    EXPECT_EQ(trace.stop, "tampil() dihentikan: mencetak lebih dari 1152 karakter untuk 1 node");
+    EXPECT_FALSE(trace.whole);
+    ASSERT_FALSE(trace.steps.empty());
+    EXPECT_EQ(trace.steps, Steps(trace.steps.size(), "baca [5].next: /"));
+    EXPECT_EQ(printed.str().find("[... keluaran dipotong ...]"), 1153U);
 }
 
 // The lost nodes are found beside links that run in a circle.

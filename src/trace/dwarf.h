@@ -17,6 +17,11 @@ namespace trace::dwarf {
 // found, compressed, or a 32-bit program).
 bool readSection(const char* path, const std::string& name, std::vector<unsigned char>& out);
 
+// Reads the section `name` of the program running, from its own file:
+// /proc/self/exe, or, where no /proc is mounted (a chroot), the file it was
+// started as, if that file has the build ID of the program running.
+bool readProgramSection(const std::string& name, std::vector<unsigned char>& out);
+
 // Reads the fields of a DWARF section one by one; a read past `end` gives
 // 0 and marks the reader bad.
 class Reader {

@@ -1,7 +1,7 @@
 // The console's place finder: the line of the list's source file that is
 // running, found from the return addresses on the stack (the unwinder of
 // the C++ runtime) and the program's own DWARF line table of that file,
-// read from /proc/self/exe. The traced list is compiled unoptimised with a
+// read from the program's file (dwarf.h). The traced list is compiled unoptimised with a
 // DWARF 4 line table for it (see the CMakeLists.txt at the top), so that
 // each call it makes has the line of its own statement; the list's file is
 // the one whose line table holds the code of insertKANAN.
@@ -235,7 +235,7 @@ std::uint64_t loadAddress() {
 const Table& table() {
     static const Table read = [] {
         std::vector<unsigned char> section;
-        if (!dwarf::readSection("/proc/self/exe", ".debug_line", section)) return Table{};
+        if (!dwarf::readProgramSection(".debug_line", section)) return Table{};
         const std::uint64_t loadedAt = loadAddress();
         const auto listCode = reinterpret_cast<std::uintptr_t>(&insertKANAN);
         Table found = listTable(section, listCode - loadedAt);

@@ -373,11 +373,11 @@ std::vector<Function> readFunctions() {
     std::vector<unsigned char> info;
     std::vector<unsigned char> abbreviations;
     std::vector<unsigned char> strings;
-    if (!dwarf::readSection("/proc/self/exe", ".debug_info", info) ||
-        !dwarf::readSection("/proc/self/exe", ".debug_abbrev", abbreviations)) {
+    if (!dwarf::readProgramSection(".debug_info", info) ||
+        !dwarf::readProgramSection(".debug_abbrev", abbreviations)) {
         return {};
     }
-    dwarf::readSection("/proc/self/exe", ".debug_str", strings);  // names may all be inline
+    dwarf::readProgramSection(".debug_str", strings);  // names may all be inline
     Reader units(info.data(), info.data() + info.size());
     while (units.more()) {
         const unsigned char* const start = units.at();

@@ -38,8 +38,12 @@ BlockCount blockCount;
 
 namespace {
 
+// Told of each write past the output's bound, with how much was written
+// past it: stops the operation, at once or once its last steps are taken.
+void outputPastBound(std::size_t past);
+
 // Output that stops the operation once it grows far longer than the list
-// can account for, the cut marked.
+// can account for, the cut marked; what comes after the cut is not shown.
 class OutputLimit : public std::streambuf {
 public:
     void watch(std::streambuf* out, std::size_t limit) {
@@ -50,6 +54,7 @@ public:
     }
     // Whether what was written so far ends a line (or nothing was written).
     [[nodiscard]] bool atLineStart() const { return atLineStart_; }
+    [[nodiscard]] std::size_t limit() const { return limit_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -79,7 +84,7 @@ struct Watch {
     // Without recordAll, once a bound is passed: which, and where the last
     // steps recorded since then end (at a number of reads or of blocks, or
     // at a depth of the stack, whichever comes first).
-    enum class Bound { kNone, kReads, kBlocks, kStack } passed = Bound::kNone;
+    enum class Bound { kNone, kReads, kBlocks, kStack, kOutput } passed = Bound::kNone;
     std::size_t lastStepsEnd = 0;
     std::size_t lastBlocksEnd = 0;
     std::uintptr_t lastStackFloor = 0;
@@ -97,9 +102,12 @@ struct Watch {
 Watch watch;
 
 // Steps recorded at the end of an operation stopped without a full trace;
-// and, where the code takes no step, the blocks it runs meanwhile.
+// and, where the code takes no step, the blocks it runs meanwhile, and the
+// characters it prints past the output's bound (where the build tells of
+// no block).
 constexpr std::size_t kLastSteps = 24;
 constexpr std::size_t kLastBlocks = 1024;
+constexpr std::size_t kLastOutput = 1024;
 // The bound on reads: this many a node in play, and a few to spare.
 constexpr std::size_t kReadsPerNode = 8;
 constexpr std::size_t kReadsToSpare = 64;
@@ -239,19 +247,20 @@ void restoreOutput() {
 
 std::streamsize OutputLimit::xsputn(const char* text, std::streamsize count) {
     const auto size = static_cast<std::size_t>(count);
-    if (count > 0) atLineStart_ = text[count - 1] == '\n';
     if (written_ + size <= limit_) {
+        if (count > 0) atLineStart_ = text[count - 1] == '\n';
         written_ += size;
         return out_->sputn(text, count);
     }
-    const std::size_t room = limit_ - written_;
-    out_->sputn(text, static_cast<std::streamsize>(room));
-    static const char kCut[] = "\n[... keluaran dipotong ...]\n";
-    out_->sputn(kCut, sizeof kCut - 1);
-    written_ = limit_ + 1;
-    atLineStart_ = true;
-    stopWith("mencetak lebih dari " + std::to_string(limit_) + " karakter untuk " +
-             std::to_string(nodesInPlay() - 1) + " node");
+    if (written_ <= limit_) {
+        out_->sputn(text, static_cast<std::streamsize>(limit_ - written_));
+        static const char kCut[] = "\n[... keluaran dipotong ...]\n";
+        out_->sputn(kCut, sizeof kCut - 1);
+        atLineStart_ = true;
+    }
+    written_ += size;
+    outputPastBound(written_ - limit_);
+    return count;
 }
 
 bool operationWatched() {
@@ -377,11 +386,20 @@ std::string pastBoundWhy() {
             return "rekursinya terlalu dalam, lebih dari " +
                    std::to_string(stackBudget(watch.stackAtStart) >> 10) + " KB stack dipakai" +
                    nodes;
+        case Watch::Bound::kOutput:
+            return "mencetak lebih dari " + std::to_string(watch.output.limit()) + " karakter" +
+                   nodes;
         default:
             break;
     }
     return "jalannya melewati node yang sama lagi, " + std::to_string(readCount.reads - 1) +
            " kali membaca" + nodes;
+}
+
+void outputPastBound(std::size_t past) {
+    if (lastStepsTaken(Watch::Bound::kOutput, stackHere()) || past > kLastOutput) {
+        stopWith(pastBoundWhy());
+    }
 }
 
 }  // namespace
