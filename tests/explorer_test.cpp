@@ -119,10 +119,11 @@ protected:
         return made_.back();
     }
 
-    // Runs `code` as an operation with every step recorded.
+    // Runs `code` as an operation named `name`, with every step recorded,
+    // or with the trace off (only the last steps before a stop).
     template <typename Code>
-    static trace::Trace recorded(Code code) {
-        trace::Operation operation("kode()", true);
+    static trace::Trace recorded(Code code, bool tracing = true, const char* name = "kode()") {
+        trace::Operation operation(name, tracing);
         try {
             code();
         } catch (const trace::Stop&) {
@@ -331,12 +332,11 @@ TEST_F(Recorder, CutsOutputFarLongerThanTheListAndStopsTheOperation) {
         SCOPED_TRACE(tracing ? "trace on" : "trace off");
         std::ostringstream printed;
         std::streambuf* const before = std::cout.rdbuf(printed.rdbuf());
-        trace::Operation operation("kode()", tracing);
-        try {
-            for (;;) std::cout << "Antrian ";
-        } catch (const trace::Stop&) {
-        }
-        const trace::Trace trace = operation.finish();
+        const trace::Trace trace = recorded(
+            [] {
+                for (;;) std::cout << "Antrian ";
+            },
+            tracing);
         std::cout.rdbuf(before);
         EXPECT_EQ(trace.stop, "kode() dihentikan: mencetak lebih dari 1088 karakter untuk 0 node");
         const std::string cut = "\n[... keluaran dipotong ...]\n";
@@ -354,15 +354,14 @@ TEST_F(Recorder, ShowsTheLastStepsOfAWalkStoppedAtTheOutputsBound) {
     HEAD = a;
     std::ostringstream printed;
     std::streambuf* const before = std::cout.rdbuf(printed.rdbuf());
-    trace::Operation operation("tampil()", false);
-    try {
-        for (;;) {
-            std::cout << a->data << " ............................................ ";
-            static_cast<void>(static_cast<Node*>(a->next));
-        }
-    } catch (const trace::Stop&) {
-    }
-    const trace::Trace trace = operation.finish();
+    const trace::Trace trace = recorded(
+        [a] {
+            for (;;) {
+                std::cout << a->data << " ............................................ ";
+                static_cast<void>(static_cast<Node*>(a->next));
+            }
+        },
+        false, "tampil()");
     std::cout.rdbuf(before);
     EXPECT_EQ(trace.stop, "tampil() dihentikan: mencetak lebih dari 1152 karakter untuk 1 node");
     EXPECT_FALSE(trace.whole);

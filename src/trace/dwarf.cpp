@@ -50,8 +50,10 @@ std::string runningBuildId() {
             for (std::size_t h = 0; h < info->dlpi_phnum; ++h) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[h];
                 if (segment.p_type != PT_NOTE) continue;
+                // (The loader gives where the segment is as a number.)
                 const auto* at =
-                    reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
+                    reinterpret_cast<const unsigned char*>(  // NOLINT(performance-no-int-to-ptr)
+                        info->dlpi_addr + segment.p_vaddr);
                 std::string found =
                     buildIdIn(at, at + segment.p_memsz, segment.p_align == 8 ? 8 : 4);
                 if (!found.empty()) {
@@ -72,7 +74,9 @@ std::string runningBuildId() {
 const std::string& programPath() {
     static const std::string path = []() -> std::string {
         if (std::ifstream("/proc/self/exe", std::ios::binary)) return "/proc/self/exe";
-        const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+        // (The auxiliary vector gives the path's address as a number.)
+        const auto* started = reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
+            getauxval(AT_EXECFN));
         if (started == nullptr) return {};
         const std::string id = runningBuildId();
         if (!id.empty()) {
