@@ -473,10 +473,19 @@ void* stopLanding[5];
 
 namespace {
 
+// Calls `operation`. A function of its own, so that the try below holds a
+// direct call: WebKit's first tier of WebAssembly (its interpreter, in
+// WebKitGTK 2.50) passes over the handlers of a try whose code threw
+// through an indirect call, as a std::function's call is, and the stop
+// would leave the module.
+[[gnu::noinline]] void call(const std::function<void()>& operation) {
+    operation();
+}
+
 // Runs `operation`, caught where it stops by throwing.
 void runCatchingStop(const std::function<void()>& operation) {
     try {
-        operation();
+        call(operation);
     } catch (const Stop&) {
         std::cout.clear();
     }

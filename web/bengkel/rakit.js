@@ -35,14 +35,37 @@ const Rakit = (() => {
     // what it says.
     const sertakanIostream = (listCpp) => /^\s*#\s*include\s*<iostream>/m.test(listCpp);
 
-    // WebAssembly has no return address, which the calls that tell of a
-    // function's return are handed (-finstrument-functions) and which the
-    // recorder does not need: in the traced build's LLVM IR, each is made a
-    // null pointer before the IR is compiled to code.
-    // (`ll` as the compiler gave it: text, or its bytes.)
-    const tanpaAlamatKembali = (ll) =>
-        (typeof ll === 'string' ? ll : new TextDecoder().decode(ll))
-            .replace(/call ptr @llvm\.returnaddress\(i32 0\)/g, 'getelementptr i8, ptr null, i32 0');
+    // The traced build's LLVM IR made ready to compile to code (`ll` as
+    // the compiler gave it: text, or its bytes):
+    //  - WebAssembly has no return address, which the calls that tell of a
+    //    function's return are handed (-finstrument-functions) and which the
+    //    recorder does not need: each is made a null pointer;
+    //  - a call the instrumentation put inside a catch or cleanup block (the
+    //    learner's own try and catch) is said to belong to that block's
+    //    funclet, as the compiler's own calls there are: without it, the
+    //    code generator takes the call for one it cannot place and stops
+    //    (an assertion, `unreachable` in this build).
+    function keIR(ll) {
+        const baris = (typeof ll === 'string' ? ll : new TextDecoder().decode(ll))
+            .replace(/call ptr @llvm\.returnaddress\(i32 0\)/g, 'getelementptr i8, ptr null, i32 0')
+            .split('\n');
+        // Block by block (a line that is not indented starts one): its
+        // funclet is the pad that opens it, or the one its other calls name.
+        for (let awal = 0, akhir = 1; akhir <= baris.length; ++akhir) {
+            if (akhir < baris.length && /^\s/.test(baris[akhir])) continue;
+            const blok = baris.slice(awal, akhir);
+            const token = blok.map((b) => b.match(/^\s+(%[\w.]+) = (?:catchpad|cleanuppad) within /)?.[1] ??
+                                          b.match(/\[ "funclet"\(token (%[\w.]+)\) \]/)?.[1]).find(Boolean);
+            for (let i = awal; token && i < akhir; ++i) {
+                if (/^\s+call void @__(sanitizer_cov_|cyg_profile_func_)\w+\(/.test(baris[i]) && !baris[i].includes('"funclet"')) {
+                    // (The bundle comes before the call's metadata, if any.)
+                    baris[i] = baris[i].replace(/(, !.*)?$/, (metadata = '') => ` [ "funclet"(token ${token}) ]${metadata}`);
+                }
+            }
+            awal = akhir;
+        }
+        return baris.join('\n');
+    }
 
     return {
         // The project's files the compiles read beside list.cpp and list.h,
@@ -99,7 +122,7 @@ const Rakit = (() => {
             ...JEJAK, '-include-pch', 'jejak.pch', '-finstrument-functions',
             '-S', '-emit-llvm', 'list.cpp', '-o', '-',
         ],
-        keIR: tanpaAlamatKembali,
+        keIR,
         KOMPILASI_KODE: [...BERSAMA, '-O0', '-c', 'list.ll', '-o', 'list.o'],
 
         // The stack first in memory, and as large as a native program's (the

@@ -2,9 +2,13 @@
 // (engines.mjs: Chromium, Firefox, WebKit), each opened from disk and served
 // over HTTP: one scenario each, which covers the commands, stepping, the
 // lines of the code, the list's own pointers and Variabel, the help, a
-// question of Tebak, and in the workshop the compiler and Jelajah. Every
-// engine must give what Chromium gives, and that what the console gives. The rest of what the
-// pages do is tested in Chromium alone (page.test.mjs, bengkel.test.mjs).
+// question of Tebak, and in the workshop the compiler and Jelajah, then a
+// learner's list that the recorder must stop in each way it can (a loop and
+// a recursion that never end, a walk that goes round a circle) and that
+// throws and catches an exception of its own (list_berhenti.cpp). Every
+// engine must give what Chromium gives, and that what the console gives.
+// The rest of what the pages do is tested in Chromium alone (page.test.mjs,
+// bengkel.test.mjs).
 //
 //   ANTRIAN_ENGINES_TEST=page|bengkel   which page (both by default)
 //   ANTRIAN_PAGE, ANTRIAN_BENGKEL       the pages (default: the builds')
@@ -13,6 +17,7 @@
 // The times on the clock are printed, never bounded.
 
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {test} from 'node:test';
@@ -25,6 +30,8 @@ const pages = {
     bengkel: path.resolve(process.env.ANTRIAN_BENGKEL ??
                           path.join(here, '../../build/bengkel/bengkel/bengkel.html')),
 };
+const berhenti = readFileSync(path.join(here, 'list_berhenti.cpp'), 'utf8');
+const listCpp = readFileSync(path.join(here, '../../src/list.cpp'), 'utf8');
 const which = (process.env.ANTRIAN_ENGINES_TEST ?? 'page,bengkel').split(',');
 const engineNames = (process.env.ANTRIAN_ENGINES ?? Object.keys(engines).join(',')).split(',');
 
@@ -121,8 +128,56 @@ async function explore(tab) {
     return seen;
 }
 
+// What the explorer said of its last command: each entry of Keluaran after
+// the command's own line.
+const answer = () => {
+    const entries = [...document.querySelectorAll('#keluaran > *')];
+    return entries.slice(entries.findLastIndex((e) => e.classList.contains('baris')) + 1)
+        .map((e) => e.textContent);
+};
+
+// Puts `text` in the workshop's editor, as a learner pasting it, and
+// compiles it; once the new Jelajah is there, goes into its frame.
+async function compile(tab, text) {
+    await tab.evaluate((t) => {
+        const kode = document.querySelector('#kode');
+        kode.value = t;
+        kode.dispatchEvent(new Event('input'));
+        document.querySelector('#bingkai').dataset.lama = '';
+    }, text);
+    await tab.click('#kompilasi');
+    await tab.waitFor(() => document.querySelector('#bingkai').dataset.lama === undefined &&
+                      !document.querySelector('#kompilasi').disabled, null, 600000);
+    await tab.enter('#bingkai');
+    await tab.waitFor(notBusy, null, 120000);
+}
+
+// In Jelajah, a list whose operations the recorder stops, each in its own
+// way, and whose search throws and catches: what it said of each command.
+// Each stop names its line, and the explorer goes on taking commands.
+async function stops(tab) {
+    const said = {};
+    for (const line of ['kanan 1', 'kanan 2', 'cari 7', 'tampil', 'kiri 3', 'kanan 4', 'hapus', 'cari 2']) {
+        await run(tab, line);
+        said[line] = await tab.evaluate(answer);
+    }
+    assert.deepEqual(said['cari 7'], ['7  Tidak ditemukan dalam Antrian ']);
+    // (Between its output and the stop, the last steps before it.)
+    assert.equal(said.tampil[0], 'Tampilan Antrian ');
+    assert.match(said.tampil[1], /^tahap terakhir sebelum dihentikan:\n {2}i = -\d+ {3}\(baris 59\)\n/);
+    assert.equal(said.tampil.at(-1),
+                 '! tampil() dihentikan: berjalan terus tanpa selesai, 3529 blok kode dijalankan untuk 2 node   (baris 60)');
+    assert.match(said['kanan 4'].at(-1),
+                 /^! insertKANAN\(4\) dihentikan: jalannya melewati node yang sama lagi, .* \(baris 25\)$/);
+    assert.match(said.hapus.at(-1), /^! clear\(\) dihentikan: .* \(baris 42, rekursi dari baris 44\)$/);
+    assert.deepEqual(said['cari 2'], ['Data : 2 Lokasi 2 langkah didepan HEAD']);
+    assert.equal(await tab.evaluate(() => document.querySelector('#perintah').disabled), false);
+    return said;
+}
+
 // The workshop: its compiler loads, compiles src/list.cpp with no message,
-// and Jelajah runs the scenario.
+// and Jelajah runs the scenario; then the list that the recorder stops.
+// The editor is given src/list.cpp back at the end.
 async function workshop(tab) {
     const started = Date.now();
     await tab.waitFor(() => !document.querySelector('#kompilasi').disabled, null, 600000);
@@ -137,6 +192,15 @@ async function workshop(tab) {
     const seen = await explore(tab);
     assert.deepEqual(await tab.errors(), [], 'Jelajah showed an error');
     await tab.leave();
+    await compile(tab, berhenti);
+    seen.stops = await stops(tab);
+    assert.deepEqual(await tab.errors(), [], 'Jelajah showed an error');
+    await tab.leave();
+    await tab.evaluate((t) => {
+        const kode = document.querySelector('#kode');
+        kode.value = t;
+        kode.dispatchEvent(new Event('input'));
+    }, listCpp);
     return {seen, loaded, compiled};
 }
 
