@@ -20,10 +20,14 @@
 // from it (variables.h). Natively (Clang on 64-bit Linux), the frame base is
 // the frame pointer that the call saved (an unoptimised build keeps one),
 // and the function is the one whose code holds the call's return address.
-// In the page (WebAssembly), it is the stack pointer, which these calls,
-// keeping no frame of their own, see as their caller left it; WebAssembly
-// has no return address, so the function is found from the place of the
-// code (placeHere), only for a store into the stack.
+// In the page (WebAssembly), it is the stack pointer, which these calls
+// see as their caller left it only if they keep no frame of their own: so
+// each reads it first, in a function that does nothing else, and hands it
+// on (an optimiser gives a function that does more a frame where it likes:
+// the workshop's compiler gave the block's call one, so that its frames
+// and the stores' disagreed, and a loop's local outlived the loop).
+// WebAssembly has no return address, so the function is found from the
+// place of the code (placeHere), only for a store into the stack.
 //
 // That place, in WebAssembly, is the module's own to give, with no stack
 // trace (runningPlace below): these calls keep the frames of the list's
@@ -303,6 +307,38 @@ void stopFromBlock() {
 #define ANTRIAN_HEARD() static_cast<void>(0)
 #endif
 
+#ifdef ANTRIAN_WALK
+namespace trace {
+namespace {
+
+// What the compiler's calls below tell, each with the code that called and
+// its frame, which the call read first (see the top).
+[[gnu::noinline]] void blockOfList([[maybe_unused]] const std::uint32_t* guard, std::uintptr_t code,
+                                   std::uintptr_t frame) {
+#ifdef __wasm__
+    blockEntered(guard, frame);
+#endif
+    if (countBlock(frame)) stopFromBlock();
+    if (!storeNoted && !recording) return;
+    passing(code, frame);
+}
+#ifdef __wasm__
+[[gnu::noinline]] void entryOfList(std::uintptr_t frame) {
+    functionEntered(frame);
+}
+#endif
+[[gnu::noinline]] void returnOfList(std::uintptr_t code, std::uintptr_t frame) {
+#ifdef __wasm__
+    functionLeft();
+#endif
+    if (!storeNoted) return;
+    passing(code, frame);
+}
+
+}  // namespace
+}  // namespace trace
+#endif
+
 // The functions the compiler calls. Each reads where it was called from
 // first, before anything else it does.
 extern "C" {
@@ -315,13 +351,7 @@ void __sanitizer_cov_trace_pc_guard_init(std::uint32_t* /*start*/, std::uint32_t
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 void __sanitizer_cov_trace_pc_guard([[maybe_unused]] std::uint32_t* guard) {
 #ifdef ANTRIAN_WALK
-    const std::uintptr_t frame = ANTRIAN_CALLERS_FRAME();
-#ifdef __wasm__
-    trace::blockEntered(guard, frame);
-#endif
-    if (trace::countBlock(frame)) trace::stopFromBlock();
-    if (!trace::storeNoted && !trace::recording) return;
-    trace::passing(ANTRIAN_CALLER(), frame);
+    trace::blockOfList(guard, ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 #else
     if (trace::countBlock(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))) {
         trace::stopFromBlock();
@@ -384,16 +414,12 @@ void __sanitizer_cov_trace_cmpd(double /*a*/, double /*b*/) {}
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the compiler's name
 void __cyg_profile_func_enter(void* /*function*/, void* /*site*/) {
 #ifdef __wasm__
-    trace::functionEntered(ANTRIAN_CALLERS_FRAME());
+    trace::entryOfList(ANTRIAN_CALLERS_FRAME());
 #endif
 }
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 void __cyg_profile_func_exit(void* /*function*/, void* /*site*/) {
-#ifdef __wasm__
-    trace::functionLeft();
-#endif
-    if (!trace::storeNoted) return;
-    trace::passing(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
+    trace::returnOfList(ANTRIAN_CALLER(), ANTRIAN_CALLERS_FRAME());
 }
 
 #ifdef __EMSCRIPTEN__

@@ -202,9 +202,20 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         t.diagnostic(`Hentikan ended the command in ${Date.now() - stopped} ms`);
         assert.ok(Date.now() - stopped < 1000, `${Date.now() - stopped} ms`);
         assert.equal(await lastOutput(frame), 'Dihentikan dengan Hentikan: Antrian kembali seperti sebelum perintah ini.');
-        // The session goes on, as it was before the search.
+        // The session goes on, as it was before the search; and so after
+        // each Hentikan of the session, however many.
         await run(frame, 'tampil');
         assert.equal(await lastOutput(frame), 'Tampilan Antrian \n40  12     Head : 40 dan Tail : 12');
+        for (let again = 2; again <= 3; ++again) {
+            await input.fill('cari 12');
+            await input.press('Enter');
+            await frame.locator('html[data-sibuk]').waitFor();
+            await frame.getByRole('button', {name: 'Hentikan'}).click();
+            await frame.locator('html:not([data-sibuk])').waitFor();
+            await run(frame, 'tampil');
+            assert.equal(await lastOutput(frame), 'Tampilan Antrian \n40  12     Head : 40 dan Tail : 12',
+                         `after Hentikan ${again}`);
+        }
         await write(listCpp);
     });
 

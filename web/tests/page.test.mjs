@@ -482,8 +482,14 @@ test('keeps the trace and the step shown through a blank or refused line, and at
     const page = await open();
     await run(page, 'kanan 7', 'jejak', 'kanan 40');
     const steps = await traceSteps(page);
-    await page.keyboard.press('ArrowRight');  // at the last step: stays
+    // At the last step, → from the step buttons (the command line keeps
+    // its arrows) stays there: the caption and the drawing are the step's.
+    const caption = await page.locator('#posisi').textContent();
+    assert.match(caption, new RegExp(`^Tahap ${steps.length} dari ${steps.length}: `));
+    await page.getByRole('button', {name: 'Mundur'}).focus();
+    await page.keyboard.press('ArrowRight');
     assert.equal(await currentStep(page), steps.at(-1));
+    assert.equal(await page.locator('#posisi').textContent(), caption);
     await page.getByRole('button', {name: 'Mundur'}).click();
     await page.getByRole('button', {name: 'Mundur'}).click();
     const shown = await currentStep(page);

@@ -52,6 +52,38 @@ test('asks each step that decides something, its answer the step as the trace wr
     assert.ok(written.pilihan.includes('[22].next = [12]'), written.pilihan.join(' | '));
 });
 
+test('puts the right choice at every place in turn, and keeps it where it has no other beside it', () => {
+    // A link of four choices: as the step's number grows, the right one
+    // stands first, second, third and last.
+    const places = [0, 1, 2, 3, 4, 5, 6, 7].map((number) => {
+        const q = ask(number, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'});
+        assert.equal(q.pilihan.length, 4);
+        assert.equal(q.pilihan[q.benar], '[22].prev = [12]', `step ${number}`);
+        return q.benar;
+    });
+    assert.deepEqual(places, [0, 1, 2, 3, 0, 1, 2, 3]);
+    // temp set to null on an empty list: nothing else it could point at.
+    const empty = list({nodes: [], chain: []});
+    for (const number of [1, 2, 3]) {
+        const q = ask(number, 'temp = /', {kind: 'pointers', pointers: ['temp']}, empty);
+        assert.deepEqual(q.pilihan, ['temp = /'], `step ${number}`);
+        assert.equal(q.benar, 0, `step ${number}`);
+    }
+});
+
+test('never offers the right choice twice, where two nodes hold one value', () => {
+    // A node of 5 made where another 5 (named [5#2] there) is in the list:
+    // its value names no other choice the same as the right one.
+    const twice = list({nodes: [[1, 5, 2, null, {name: '[5#2]'}], [2, 7, null, 1], [3, 5, null, null]],
+        chain: [1, 2], head: 1, tail: 2, temp: 3});
+    for (const number of [1, 2, 3, 4]) {
+        const q = ask(number, 'node baru [5]', {kind: 'made', node: 3}, twice);
+        assert.equal(q.pilihan[q.benar], 'node baru [5]');
+        assert.equal(q.pilihan.filter((p) => p === 'node baru [5]').length, 1, q.pilihan.join(' | '));
+        assert.equal(new Set(q.pilihan).size, q.pilihan.length, q.pilihan.join(' | '));
+    }
+});
+
 test('shows a read, a count, a data write and a node on the stack unasked', () => {
     for (const [text, change] of [
         ['baca [12].next: /', {kind: 'read', node: 2, field: 'next'}],
@@ -84,11 +116,15 @@ test('reads a scenario from an address as browsers write it, each part as typed'
     }
 });
 
-test('runs at most 200 commands of a scenario, and says so', () => {
-    const long = Sesi.dariAlamat('#' + Array.from({length: 250}, (_, n) => `kanan%20${n}`).join(';'));
+test('runs at most 200 commands of a scenario, and says so only when it leaves some out', () => {
+    const scenario = (count) => Sesi.dariAlamat('#' + Array.from({length: count}, (_, n) => `kanan%20${n}`).join(';'));
+    const long = scenario(250);
     assert.equal(long.barisan.length, 200);
     assert.equal(long.barisan.at(-1), 'kanan 199');
     assert.match(long.catatan, /250 perintah; hanya 200/);
+    assert.deepEqual(scenario(200), {barisan: scenario(250).barisan, catatan: ''});
+    assert.match(scenario(201).catatan, /201 perintah; hanya 200/);
+    assert.equal(Sesi.dariTeks(Array.from({length: 200}, (_, n) => `kiri ${n}`).join('\n')).catatan, '');
     const file = Sesi.dariTeks('kanan 1\r\n\nkiri 2\n');
     assert.deepEqual(file, {barisan: ['kanan 1', 'kiri 2'], catatan: ''});
 });
