@@ -411,12 +411,8 @@
     // The drawing's room also changes with what stands around it (the
     // caption, the panels' text growing with the drawing): drawn again when
     // its box does, not when a scroll bar comes or goes inside it.
-    let ruangKanvas = '';
     new ResizeObserver(() => {
-        const ruang = `${kanvas.offsetWidth}x${kanvas.offsetHeight}`;
-        if (ruang === ruangKanvas) return;
-        ruangKanvas = ruang;
-        jadwalkanGambar();
+        if (PanelGambar.ruangnyaBerubah()) jadwalkanGambar();
     }).observe(kanvas);
     // On a short screen the legend starts folded.
     if (matchMedia('(max-height: 639.98px)').matches) $('keterangan').open = false;
@@ -491,10 +487,15 @@
                 }
             }
         }
-        gambarSekarang();
         perintah.placeholder = 'misalnya: kanan 40';
         document.documentElement.dataset.siapMs = performance.now().toFixed(1);
-        if (antreanAwal.length > 0) perintahkan(...antreanAwal.splice(0));
+        // Lines given before run now, and draw once; otherwise the list,
+        // empty, is drawn.
+        if (antreanAwal.length > 0) {
+            perintahkan(...antreanAwal.splice(0));
+        } else {
+            gambarSekarang();
+        }
     });
 
     // The page is on screen before this script runs (mulai.js runs it from
@@ -518,15 +519,16 @@
     }
 
     // For a teacher's console, or a script: antrian.jalankan('kanan 5')
-    // runs a command as the command line does, and draws at the next frame.
+    // runs a command as the command line does, and draws, and shows the
+    // output's end, at the next frame.
     window.antrian = {
         jalankan(baris) {
             const jawaban = jalankan(String(baris));
             if (jawaban instanceof Promise) {
-                return jawaban.then((j) => (jadwalkanGambar(), PanelKeluaran.keAkhir(), j));
+                return jawaban.then((j) => (jadwalkanGambar(), PanelKeluaran.keAkhirNanti(), j));
             }
             jadwalkanGambar();
-            PanelKeluaran.keAkhir();
+            PanelKeluaran.keAkhirNanti();
             return jawaban;
         },
     };

@@ -146,6 +146,16 @@ const PanelGambar = (() => {
         };
     }
 
+    // The drawing's room, as the last drawing found it: its box (not the
+    // room inside it, which a scroll bar coming or going changes), which
+    // changes with what stands around it (the caption, the panels' text
+    // growing with the drawing).
+    let ruangKanvas = '';
+    const ruangKanvasKini = () => `${kanvas.offsetWidth}x${kanvas.offsetHeight}`;
+    // Whether the room changed since the last drawing, which should then be
+    // drawn again.
+    const ruangnyaBerubah = () => ruangKanvasKini() !== ruangKanvas;
+
     // Draws `daftar` (a list as Page::list gives it) to fit the room it
     // has, with what `perubahan` did marked: step `i` of the trace `jejak`,
     // if `perubahan` is given, drawn as the trace's other steps are. What
@@ -153,6 +163,7 @@ const PanelGambar = (() => {
     // same room at the same scale. In words (kalimat.js), the step and the
     // list, for a screen reader.
     function gambar(daftar, perubahan, jejak = null, i = 0) {
+        ruangKanvas = ruangKanvasKini();
         const sempit = !matchMedia('(min-width: 50rem)').matches;
         const lebar = Math.max(kanvas.clientWidth - 4, 200);
         const tinggi = sempit ? Math.max(innerHeight * 0.55, 200) : Math.max(kanvas.clientHeight - 4, 120);
@@ -204,8 +215,13 @@ const PanelGambar = (() => {
         }
         for (const t of bentuk.teks) tulisan(t, t.kelas, svg);
 
-        // The panels beside the drawing grow with its values (page.css).
-        document.documentElement.style.setProperty('--huruf-gambar', `${bentuk.huruf}px`);
+        // The panels beside the drawing grow with its values (page.css);
+        // set only when it changes, since every element of the page inherits
+        // it.
+        const huruf = `${bentuk.huruf}px`;
+        if (document.documentElement.style.getPropertyValue('--huruf-gambar') !== huruf) {
+            document.documentElement.style.setProperty('--huruf-gambar', huruf);
+        }
         svg.setAttribute('viewBox', `0 0 ${ukuran.lebar} ${ukuran.tinggi}`);
         svg.setAttribute('width', ukuran.lebar * bentuk.skala);
         svg.setAttribute('height', ukuran.tinggi * bentuk.skala);
@@ -233,5 +249,5 @@ const PanelGambar = (() => {
         }
     }
 
-    return {gambar};
+    return {gambar, ruangnyaBerubah};
 })();

@@ -45,5 +45,18 @@ const PanelKeluaran = (() => {
         keluaran.scrollTop = keluaran.scrollHeight;
     }
 
-    return {tambah, tulis, keAkhir, unsur: keluaran};
+    // The same at the next frame, once however many commands come before
+    // it (a script's, from the console): each scroll at once would lay the
+    // page out again.
+    let keAkhirTertunda = false;
+    function keAkhirNanti() {
+        if (keAkhirTertunda) return;
+        keAkhirTertunda = true;
+        requestAnimationFrame(() => {
+            keAkhirTertunda = false;
+            keAkhir();
+        });
+    }
+
+    return {tambah, tulis, keAkhir, keAkhirNanti, unsur: keluaran};
 })();

@@ -10,8 +10,11 @@
 // configured there the first time. Each round touches the file and rebuilds
 // antrian-jelajah (`cmake --build`, one job, as a learner's quick loop
 // does), then, in the workshop, changes the editor's text by a blank and
-// presses Kompilasi, until the explorer of the new file is ready. The first
-// round of each warms up and is left out.
+// presses Kompilasi, until the explorer of the new file answers its first
+// command (kanan 5 drawn), and says where that time went: the compile that
+// judges the file (with its link), the traced build, and the explorer's
+// frame until its module is ready. The first round of each warms up and is
+// left out.
 
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, existsSync, mkdirSync, readFileSync, utimesSync} from 'node:fs';
@@ -55,6 +58,7 @@ try {
     const text = readFileSync(learner, 'utf8');
     const consoleTimes = [];
     const workshopTimes = [];
+    const parts = {judged: [], traced: [], frame: []};
     for (let round = 0; round <= rounds; ++round) {
         const now = new Date();
         utimesSync(learner, now, now);
@@ -65,15 +69,33 @@ try {
         await editor.fill(text + ' '.repeat(round % 2));
         started = performance.now();
         await compile.click();
-        await page.frameLocator('#bingkai').locator('html[data-siap-ms]').waitFor({timeout: 300000});
+        const frame = page.frameLocator('#bingkai');
+        await frame.locator('html[data-siap-ms]').waitFor({timeout: 300000});
         await ready();
+        const shown = performance.now();
+        const command = frame.getByRole('textbox', {name: 'Perintah'});
+        await command.fill('kanan 5');
+        await command.press('Enter');
+        await frame.locator('svg [data-value="5"]:not([data-pointer])').first().waitFor({timeout: 60000});
         const workshopMs = performance.now() - started;
+        const html = await page.evaluate(() => ({...document.documentElement.dataset}));
+        const frameMs = await frame.locator('html').evaluate((e) => Number(e.dataset.siapMs));
+        await frame.getByRole('button', {name: 'hapus'}).click();
         if (round === 0) continue;
         consoleTimes.push(consoleMs);
         workshopTimes.push(workshopMs);
+        parts.judged.push(Number(html.kompilasiMs));
+        parts.traced.push(Number(html.jelajahMs));
+        parts.frame.push(frameMs);
+        parts.answer ??= [];
+        parts.answer.push(workshopMs - (shown - started));
     }
-    console.log(`console, cmake --build of antrian-jelajah: ${figures(consoleTimes)}`);
-    console.log(`workshop, Kompilasi to the explorer ready:  ${figures(workshopTimes)}`);
+    console.log(`console, cmake --build of antrian-jelajah:     ${figures(consoleTimes)}`);
+    console.log(`workshop, Kompilasi to the explorer answering: ${figures(workshopTimes)}`);
+    console.log(`  of which the compile that judges the file: ${figures(parts.judged)}`);
+    console.log(`           the traced build:                 ${figures(parts.traced)}`);
+    console.log(`           the frame until its module ready: ${figures(parts.frame)}`);
+    console.log(`           kanan 5 typed and drawn:          ${figures(parts.answer)}`);
     console.log(`the workshop takes ${(median(workshopTimes) / median(consoleTimes)).toFixed(2)} times as long`);
 } finally {
     await browser.close();

@@ -274,11 +274,17 @@ test('runs a command and draws it in little CPU time, up to 12 nodes', async () 
 test('stays responsive with 200,000 nodes, its drawing bounded', async () => {
     const opening = await pages.open();
     const {page, cdp} = opening;
+    const cpuAtStart = await cpuMs(cdp);
     const built = await page.evaluate(() => {
         const start = performance.now();
         for (let i = 0; i < 200000; ++i) window.antrian.jalankan('kiri 7');
         return performance.now() - start;
     });
+    // The commands of a script from the console lay the page out once, at
+    // the next frame, not once each: about 2 s of CPU time here (laid out
+    // at each, 70 s).
+    const cpuToBuild = await cpuMs(cdp) - cpuAtStart;
+    assert.ok(cpuToBuild < 20000, `${cpuToBuild.toFixed(0)} ms of CPU time for the 200,000`);
     await run(page, 'kiri 7');
     const cpuBefore = await cpuMs(cdp);
     await run(page, 'kiri 8');
