@@ -176,10 +176,10 @@ test('a list that never moves on is stopped at its line, again and again, and th
 // A local of a loop lives in the loop: drawn at the steps inside it, and
 // gone at the first step after it, however close that step stands. Here a
 // `for` of one line (its local's block ends on that line) right above a
-// step, and a `while` whose body's local is followed by a step on the line
-// after its closing brace.
+// step, in insertKANAN; and list_scopes.cpp's clear(), whose `while` body's
+// local is followed by a step on the line after its closing brace.
 test('a local of a loop is gone at the first step after the loop', async () => {
-    const list = read('tests/learner/list_correct.cpp')
+    const list = read('tests/learner/list_scopes.cpp')
         .replace(/void insertKANAN\(std::int32_t value\) \{[\s\S]*?\n\}\n/, `void insertKANAN(std::int32_t value) {
     temp = new Node{value, nullptr, nullptr};
     if (HEAD == nullptr) {
@@ -192,32 +192,20 @@ test('a local of a loop is gone at the first step after the loop', async () => {
     temp->prev = TAIL;
     TAIL = temp;
 }
-`)
-        .replace(/void clear\(\) \{[\s\S]*?\n\}\n/, `void clear() {
-    while (HEAD != nullptr) {
-        Node* const hapus = HEAD;
-        HEAD = HEAD->next;
-        delete hapus;
-    }
-    TAIL = nullptr;
-    temp = nullptr;
-}
 `);
     assert.match(list, /TAIL = p;/);
-    assert.match(list, /Node\* const hapus/);
     const {jalankan} = await explorerOf(list);
     for (const line of ['kanan 40', 'kanan 12', 'jejak']) jalankan(line);
     const localsAt = (answer) => answer.trace.steps.map((s) => [s.text, (s.list.locals ?? []).map((l) => l.name)]);
-    const append = localsAt(jalankan('kanan 5'));
-    const linked = append.findIndex(([text]) => text === '[12].next = [5]');
-    assert.ok(linked > 0, JSON.stringify(append));
-    assert.ok(append[linked - 1][1].includes('p'), JSON.stringify(append[linked - 1]));
-    assert.deepEqual(append[linked][1].filter((name) => name === 'p'), [], JSON.stringify(append[linked]));
-    const cleared = localsAt(jalankan('hapus'));
-    const after = cleared.findIndex(([text]) => text.startsWith('TAIL = /'));
-    assert.ok(after > 0, JSON.stringify(cleared));
-    assert.ok(cleared[after - 1][1].includes('hapus'), JSON.stringify(cleared[after - 1]));
-    assert.deepEqual(cleared[after][1].filter((name) => name === 'hapus'), [], JSON.stringify(cleared[after]));
+    // The last step in the loop still has it; the first after, not.
+    const around = (steps, first, local) => {
+        const after = steps.findIndex(([text]) => text.startsWith(first));
+        assert.ok(after > 0, JSON.stringify(steps));
+        assert.ok(steps[after - 1][1].includes(local), JSON.stringify(steps[after - 1]));
+        assert.deepEqual(steps[after][1].filter((name) => name === local), [], JSON.stringify(steps[after]));
+    };
+    around(localsAt(jalankan('kanan 5')), '[12].next = [5]', 'p');
+    around(localsAt(jalankan('hapus')), 'TAIL = /', 'hapus');
 });
 
 // Each learner's list of tests/learner, run with its script there, says
