@@ -1,10 +1,10 @@
 // The console's place finder: the line of the list's source file that is
 // running, found from the return addresses on the stack (the unwinder of
 // the C++ runtime) and the program's own DWARF line table of that file,
-// read from the program's file (dwarf.h). The traced list is compiled unoptimised with a
-// DWARF 4 line table for it (see the CMakeLists.txt at the top), so that
-// each call it makes has the line of its own statement; the list's file is
-// the one whose line table holds the code of insertKANAN.
+// read from the program's file (dwarf.h). The traced list is compiled
+// unoptimised with a DWARF 4 line table for it (see the CMakeLists.txt at
+// the top), so that each call it makes has the line of its own statement;
+// the list's file is the one whose line table holds the code of insertKANAN.
 
 #include "trace/lines.h"
 
