@@ -136,15 +136,20 @@ const answer = () => {
         .map((e) => e.textContent);
 };
 
-// Puts `text` in the workshop's editor, as a learner pasting it, and
-// compiles it; once the new Jelajah is there, goes into its frame.
+// Puts `text` in the workshop's editor, as a learner pasting it.
+const write = (tab, text) => tab.evaluate((t) => {
+    const kode = document.querySelector('#kode');
+    kode.value = t;
+    kode.dispatchEvent(new Event('input'));
+}, text);
+
+// Compiles `text` in the workshop; once the new Jelajah is there, goes into
+// its frame.
 async function compile(tab, text) {
-    await tab.evaluate((t) => {
-        const kode = document.querySelector('#kode');
-        kode.value = t;
-        kode.dispatchEvent(new Event('input'));
+    await write(tab, text);
+    await tab.evaluate(() => {
         document.querySelector('#bingkai').dataset.lama = '';
-    }, text);
+    });
     await tab.click('#kompilasi');
     await tab.waitFor(() => document.querySelector('#bingkai').dataset.lama === undefined &&
                       !document.querySelector('#kompilasi').disabled, null, 600000);
@@ -196,11 +201,7 @@ async function workshop(tab) {
     seen.stops = await stops(tab);
     assert.deepEqual(await tab.errors(), [], 'Jelajah showed an error');
     await tab.leave();
-    await tab.evaluate((t) => {
-        const kode = document.querySelector('#kode');
-        kode.value = t;
-        kode.dispatchEvent(new Event('input'));
-    }, listCpp);
+    await write(tab, listCpp);
     return {seen, loaded, compiled};
 }
 
