@@ -10,9 +10,17 @@
     window.antrianAwal = awal;
     const baris = document.getElementById('baris');
     const perintah = document.getElementById('perintah');
+    // Once a line waits, what it waits for comes first: the module's
+    // compile starts (if its script has run: sumber.js, the first), and the
+    // scripts left run in one task.
+    let menunggu = false;
     const tahan = (e) => {
         e.preventDefault();
-        if (perintah.value.trim() !== '') awal.push(perintah.value);
+        if (perintah.value.trim() !== '') {
+            awal.push(perintah.value);
+            menunggu = true;
+            window.antrianModul?.();
+        }
         perintah.value = '';
     };
     baris.addEventListener('submit', tahan);
@@ -21,11 +29,13 @@
     let skrip = null;
     const jalankan = () => {
         skrip ??= [...document.querySelectorAll('script[type="text/x-antrian"]')];
-        const teks = skrip.shift();
-        const berjalan = document.createElement('script');
-        berjalan.textContent = teks.textContent;
-        if (skrip.length === 0) baris.removeEventListener('submit', tahan);
-        teks.replaceWith(berjalan);
+        do {
+            const teks = skrip.shift();
+            const berjalan = document.createElement('script');
+            berjalan.textContent = teks.textContent;
+            if (skrip.length === 0) baris.removeEventListener('submit', tahan);
+            teks.replaceWith(berjalan);
+        } while (menunggu && skrip.length > 0);
         if (skrip.length > 0) setTimeout(jalankan);
     };
     requestAnimationFrame(() => setTimeout(jalankan));

@@ -49,20 +49,25 @@ writeFileSync(outputPath,
               // "<" written as \u003c, so that nothing in the source can end the script.
               `var antrianSumber = ${JSON.stringify(sumber).replace(/</g, '\\u003c')};\n` +
               '// The module, and antrianModul(), which unpacks it and compiles it as it\n' +
-              '// unpacks, into a promise of the compiled module. The text stands outside\n' +
-              '// the function, which is then quick to compile when it is first called.\n' +
+              '// unpacks, into a promise of the compiled module, the same promise each\n' +
+              '// time it is called. The text stands outside the function, which is then\n' +
+              '// quick to compile when it is first called.\n' +
               `var antrianModulGzip = "${gzipSync(module.bytes, {level: 9}).toString('base64')}";
-async function antrianModul() {
-    let mampat;
-    if (Uint8Array.fromBase64) {
-        mampat = Uint8Array.fromBase64(antrianModulGzip);
-    } else {
-        const biner = atob(antrianModulGzip);
-        mampat = new Uint8Array(biner.length);
-        for (let i = 0; i < biner.length; ++i) mampat[i] = biner.charCodeAt(i);
-    }
-    const aliran = new Response(mampat).body.pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compileStreaming(
-        new Response(aliran, {headers: {'Content-Type': 'application/wasm'}}));
+var antrianKompilasi = null;
+function antrianModul() {
+    antrianKompilasi ??= (async () => {
+        let mampat;
+        if (Uint8Array.fromBase64) {
+            mampat = Uint8Array.fromBase64(antrianModulGzip);
+        } else {
+            const biner = atob(antrianModulGzip);
+            mampat = new Uint8Array(biner.length);
+            for (let i = 0; i < biner.length; ++i) mampat[i] = biner.charCodeAt(i);
+        }
+        const aliran = new Response(mampat).body.pipeThrough(new DecompressionStream('gzip'));
+        return WebAssembly.compileStreaming(
+            new Response(aliran, {headers: {'Content-Type': 'application/wasm'}}));
+    })();
+    return antrianKompilasi;
 }
 `);

@@ -26,7 +26,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {test} from 'node:test';
 
-import {checkedPages, commandMs, cpuMs, learnerPagePath, pagePath, readyMs, run} from './browser.mjs';
+import {checkedPages, commandMs, cpuMs, guardedPage, learnerPagePath, pagePath, readyMs, run} from './browser.mjs';
 import {ListModel, drawnState, geometryFaults, labelFaults, nodePlaces} from './drawing.mjs';
 
 const screenshot = process.env.ANTRIAN_SCREENSHOT ?? path.join(path.dirname(pagePath), 'antrian.png');
@@ -79,6 +79,34 @@ test('is ready in little CPU time, with an empty list', async () => {
     assert.ok(cpu < 1000, `${cpu.toFixed(0)} ms of CPU time before it was ready`);
     assert.deepEqual(await nodes(page), []);
     assert.deepEqual(await pointers(page), {HEAD: 'null', TAIL: 'null', temp: 'null'});
+});
+
+// Lines typed the moment the command line takes them, before the page's
+// scripts or its module are ready, run once they are, in order, and the
+// list is drawn after them.
+test('runs the lines typed before it is ready, in order, once it is', async () => {
+    const context = await pages.browser.newContext({viewport: {width: 1366, height: 768}});
+    try {
+        const url = pathToFileURL(pagePath).href;
+        const {page, outside, errors} = await guardedPage(context, (address) => address === url);
+        await page.addInitScript(() => addEventListener('submit', () => {
+            window.ujiDiketikMs ??= performance.now();
+        }, true));
+        await page.goto(url, {waitUntil: 'commit'});
+        const input = page.getByRole('textbox', {name: 'Perintah'});
+        for (const line of ['kanan 5', 'kiri 3']) {
+            await input.fill(line);
+            await input.press('Enter');
+        }
+        await page.locator('#gambar [data-value="5"]:not([data-pointer])').waitFor();
+        console.log(await page.evaluate(() => `the first line typed at ${window.ujiDiketikMs.toFixed(0)} ms, ` +
+            `the module ready at ${document.documentElement.dataset.siapMs} ms`));
+        assert.deepEqual(await nodes(page), [[3, 0], [5, 1]]);
+        assert.match(await output(page), /jelajah> kanan 5[\s\S]*jelajah> kiri 3/);
+        assert.deepEqual([outside, errors], [[], []]);
+    } finally {
+        await context.close();
+    }
 });
 
 test('draws the real nodes, their steps and the pointers after each command', async () => {
