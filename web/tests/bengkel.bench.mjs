@@ -58,7 +58,7 @@ try {
     const text = readFileSync(learner, 'utf8');
     const consoleTimes = [];
     const workshopTimes = [];
-    const parts = {judged: [], traced: [], frame: []};
+    const parts = {judged: [], traced: [], frame: [], answer: []};
     for (let round = 0; round <= rounds; ++round) {
         const now = new Date();
         utimesSync(learner, now, now);
@@ -87,7 +87,6 @@ try {
         parts.judged.push(Number(html.kompilasiMs));
         parts.traced.push(Number(html.jelajahMs));
         parts.frame.push(frameMs);
-        parts.answer ??= [];
         parts.answer.push(workshopMs - (shown - started));
     }
     console.log(`console, cmake --build of antrian-jelajah:     ${figures(consoleTimes)}`);
