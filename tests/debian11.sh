@@ -34,11 +34,11 @@ set -euo pipefail
 cd /root/project
 flags='-Wall;-Wextra;-Wpedantic;-Wconversion;-Wshadow'
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DANTRIAN_LINK=static "-DANTRIAN_FLAGS_GCC_CLANG=$flags"
-cmake --build build/release -j2
+cmake --build build/release -j"$(nproc)"
 echo 10 | ./build/release/antrian
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DANTRIAN_LINK=static "-DANTRIAN_FLAGS_GCC_CLANG=$flags" -DANTRIAN_TEST_FLAGS_GCC_CLANG=-ftrivial-auto-var-init=pattern
-cmake --build build/test -j2
+cmake --build build/test -j"$(nproc)"
 EOF
 run() {
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 bash -c "$1" </dev/null
@@ -55,7 +55,7 @@ if grep -nE 'warning:|CMake Warning|CMake Deprecation Warning' "$log"; then
     echo "debian11.sh: the build warns (whole log: $log)" >&2
     exit 1
 fi
-tests='cd /root/project/build/test && ctest --output-on-failure --no-tests=error -j2'
+tests='cd /root/project/build/test && ctest --output-on-failure --no-tests=error -j"$(nproc)"'
 for proc in mounted none; do
     [[ $proc == none ]] && umount "$root/proc"
     echo "== the tests, /proc $proc"
