@@ -436,7 +436,7 @@ std::string node(int number, int value, const char* next, const char* prev, cons
            R"(,"name":"[)" + std::to_string(value) + R"(]","next":)" + next + R"(,"prev":)" + prev +
            R"(,"step":)" + step + R"(,"deleted":)" + flag.substr(0, first) + R"(,"lost":)" +
            flag.substr(first + 1, second - first - 1) + R"(,"prevMismatch":)" +
-           flag.substr(second + 1) + "}";
+           flag.substr(second + 1) + R"(,"numbered":false})";
 }
 
 // The JSON of a pointer to a node, or null.
@@ -511,7 +511,7 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
     // The walk also sees the parameter stored at the function's start.
     const std::string count = R"("trace":{"count":6,"steps":[)";
     const std::string first =
-        R"({"number":1,"text":"value = 3","change":{"kind":"number","name":"value"},)";
+        R"({"number":1,"text":"value = 3","change":{"kind":"number","name":"value","value":"3"},)";
     constexpr int shift = 1;
 #else
     const std::string count = R"("trace":{"count":5,"steps":[)";
@@ -523,17 +523,17 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
         answer, count,
         {
             first,
-            number(1) + R"("text":"node baru [3]","change":{"kind":"made","node":3},"list":)" +
+            number(1) + R"("text":"node baru [3]","change":{"kind":"made","node":3,"nodeName":"[3]","stack":false},"list":)" +
                 chain,
             apart + R"(,"othersLeftOut":0,"head":)" + pointer(1, 40) + R"(,"tail":)" +
                 pointer(2, 7) + R"(,"temp":)" + pointer(2, 7),
             number(2) + R"("text":"temp = [3]","change":{"kind":"pointers","pointers":["temp"]},)",
             R"("temp":)" + pointer(3, 3),
             number(3) +
-                R"("text":"[3].next = [40]","change":{"kind":"written","node":3,"field":"next"},)",
+                R"("text":"[3].next = [40]","change":{"kind":"written","node":3,"nodeName":"[3]","field":"next","target":1,"viaNull":false,"onDeleted":false},)",
             linked,
             number(4) +
-                R"("text":"[40].prev = [3]","change":{"kind":"written","node":1,"field":"prev"},)",
+                R"("text":"[40].prev = [3]","change":{"kind":"written","node":1,"nodeName":"[40]","field":"prev","target":3,"viaNull":false,"onDeleted":false},)",
             node(1, 40, "2", "3", "0"),
             number(5) +
                 R"("text":"HEAD = [3]","change":{"kind":"pointers","pointers":["HEAD"]},)"
@@ -549,7 +549,7 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
 const char* const kEmptyAfterClear =
     R"("change":{"kind":"pointers","pointers":["HEAD","TAIL","temp"]},"list":{"chain":[],)"
     R"("chainLeftOut":0,"others":[],"othersLeftOut":0,"head":null,"tail":null,"temp":null,)"
-    R"("undrawn":{},"circle":null},"place":)";
+    R"("undrawn":{},"circle":null},"lines":)";
 #endif
 
 // Each step of `hapus` on 1, 2: a link read is marked as read; a node
@@ -564,17 +564,17 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":10,"steps":[)",
         {
-            R"({"number":1,"text":"node = [1]","change":{"kind":"local","name":"node"},)",
-            R"({"number":2,"text":"released = [1]","change":{"kind":"local","name":"released"},)",
-            R"({"number":3,"text":"node = [1].next: [2]","change":{"kind":"local","name":"node",)"
+            R"({"number":1,"text":"node = [1]","change":{"kind":"local","name":"node","target":1},)",
+            R"({"number":2,"text":"released = [1]","change":{"kind":"local","name":"released","target":1},)",
+            R"({"number":3,"text":"node = [1].next: [2]","change":{"kind":"local","name":"node","target":2,)"
             R"("read":{"node":1,"field":"next"}},)",
-            R"({"number":4,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
+            R"({"number":4,"text":"hapus node [1]","change":{"kind":"deleted","node":1,"nodeName":"[1]","stack":false,"onDeleted":false},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
             R"("head":)" + pointer(1, 1),
             R"("locals":[{"name":"node","to":)" + pointer(2, 2) + R"(},{"name":"released","to":)" +
                 pointer(1, 1) + "}]",
-            R"({"number":7,"text":"hapus node [2]","change":{"kind":"deleted","node":2},"list":{"chain":[)" +
+            R"({"number":7,"text":"hapus node [2]","change":{"kind":"deleted","node":2,"nodeName":"[2]","stack":false,"onDeleted":false},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null", "true,false,false") + "]",
             R"({"number":8,"text":"HEAD = /","change":{"kind":"pointers","pointers":["HEAD"]},)",
@@ -593,12 +593,12 @@ TEST_F(PageRun, TracesReadsAndDeletions) {
     EXPECT_TRUE(HasInOrder(
         answer, R"("trace":{"count":5,"steps":[)",
         {
-            R"({"number":1,"text":"baca [1].next: [2]","change":{"kind":"read","node":1,"field":"next"},)",
-            R"({"number":2,"text":"hapus node [1]","change":{"kind":"deleted","node":1},"list":{"chain":[)" +
+            R"({"number":1,"text":"baca [1].next: [2]","change":{"kind":"read","node":1,"nodeName":"[1]","field":"next","target":2,"viaNull":false,"onDeleted":false,"unwritten":false},)",
+            R"({"number":2,"text":"hapus node [1]","change":{"kind":"deleted","node":1,"nodeName":"[1]","stack":false,"onDeleted":false},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null") + R"(],"chainLeftOut":0,"others":[],)",
             R"("head":)" + pointer(1, 1),
-            R"({"number":4,"text":"hapus node [2]","change":{"kind":"deleted","node":2},"list":{"chain":[)" +
+            R"({"number":4,"text":"hapus node [2]","change":{"kind":"deleted","node":2,"nodeName":"[2]","stack":false,"onDeleted":false},"list":{"chain":[)" +
                 node(1, 1, "2", "null", "null", "true,false,false") + "," +
                 node(2, 2, "null", "1", "null", "true,false,false") + "]",
             R"({"number":5,"text":"HEAD = /, TAIL = /, temp = /",)",

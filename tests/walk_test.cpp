@@ -133,16 +133,16 @@ TEST_F(PageWalk, ShowsEachComparisonAndEachCountOfASearch) {
         const std::string step = stepOf(answer, static_cast<int>(i) + 1);
         EXPECT_NE(step.find(std::string(R"("text":")") + steps[i].first + "\""), std::string::npos)
             << step;
-        EXPECT_NE(step.find(R"("place":{"at":)" + std::to_string(steps[i].second) + ","),
+        EXPECT_NE(step.find(R"("lines":{"at":)" + std::to_string(steps[i].second) + ","),
                   std::string::npos)
             << step;
     }
     const std::string last = stepOf(answer, 9);
-    EXPECT_NE(last.find(R"("change":{"kind":"number","name":"ketemu"})"), std::string::npos)
+    EXPECT_NE(last.find(R"("change":{"kind":"number","name":"ketemu","value":"true"})"), std::string::npos)
         << last;
     EXPECT_NE(last.find(R"({"name":"ketemu","value":"true","changed":true})"), std::string::npos)
         << last;
-    EXPECT_NE(stepOf(answer, 5).find(R"("change":{"kind":"compare","node":1})"), std::string::npos)
+    EXPECT_NE(stepOf(answer, 5).find(R"("change":{"kind":"compare","node":1,"nodeName":"[5]","value":5,"compared":7,"equal":false,"onDeleted":false})"), std::string::npos)
         << answer;
 }
 

@@ -40,24 +40,16 @@ const Kode = (() => {
         return b && 1 + panggilan < b.length ? b[1 + panggilan] : 0;
     }
 
-    // The lines of a step's place ({at, after, before}, from the module):
-    // {dari, sampai, tepat}. A step taken on one line is `tepat`, dari and
-    // sampai both that line. A change of the pointers is not: dari and
-    // sampai are the lines of the steps before and after it, 0 where there
-    // is none, and even when they are the same line the change may lie on
-    // another (a loop's body between two of its tests). All 0 when nothing
-    // is known.
-    function letak(place, tabel) {
-        if (!place) return {dari: 0, sampai: 0, tepat: false};
-        if (place.at) {
-            const n = baris(place.at, tabel);
-            return {dari: n, sampai: n, tepat: n > 0};
-        }
-        return {
-            dari: place.after ? baris(place.after, tabel) : 0,
-            sampai: place.before ? baris(place.before, tabel) : 0,
-            tepat: false,
-        };
+    // A step's lines as the module sends them ({at, after, before}, each a
+    // line or null) as the page marks them: {dari, sampai, tepat}. A step
+    // taken on one line is `tepat`, dari and sampai both that line. A change
+    // of the pointers is not: dari and sampai are the lines of the steps
+    // before and after it, 0 where there is none, and even when they are the
+    // same line the change may lie on another (a loop's body between two of
+    // its tests). All 0 when nothing is known.
+    function letak(lines) {
+        if (lines?.at) return {dari: lines.at, sampai: lines.at, tepat: true};
+        return {dari: lines?.after ?? 0, sampai: lines?.before ?? 0, tepat: false};
     }
 
     // The value of a trace line's data-line: "40" for a step on one line,

@@ -3,30 +3,32 @@
 // node terakhir." And the list at a step in words, for a screen reader:
 // each node, in order from HEAD, with the pointers on it, then those that
 // HEAD does not reach, each said for what it is. From the step as the
-// module sends it (its text, its change and the list after it), with no
+// module sends it (what it did, each fact a field of its change, and the
+// list after it), never from its words in the trace's notation, with no
 // browser in sight; tests/kalimat.test.mjs tests it under node.
 'use strict';
 
 const Kalimat = (() => {
+    const N = typeof Nama !== 'undefined' ? Nama : require('./nama.js');
+
     // What the trace's steps up to `i` tell of the operation: the nodes it
     // made so far.
     function dibuatSampai(jejak, i) {
         const baru = new Set();
         for (let j = 0; j <= i && j < jejak.steps.length; ++j) {
             const c = jejak.steps[j].change;
-            if (c?.kind === 'made' && !jejak.steps[j].text.startsWith('node lokal')) baru.add(c.node);
+            if (c?.kind === 'made' && !c.stack) baru.add(c.node);
         }
         return baru;
     }
 
-    // Names and roles of the nodes of `daftar` (the list after a step).
-    function penamaan(daftar, baru) {
+    // Names and roles of the nodes of `daftar` (the list after a step), and
+    // of the node that the step `perubahan` names, if the list has it not.
+    function penamaan(daftar, baru, perubahan = {}) {
         const semua = [...daftar.chain, ...daftar.others];
-        const nama = new Map(semua.map((n) => [n.number, n.name]));
-        for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
         const pertama = daftar.chain[0]?.number;
         const terakhir = daftar.chainLeftOut === 0 && daftar.chain.length > 1 ? daftar.chain.at(-1).number : undefined;
-        const namaDari = (nomor) => nomor === null ? '/' : nomor === '?' ? '?' : (nama.get(nomor) ?? `#${nomor}`);
+        const namaDari = N.penamaNode(daftar, perubahan.nodeName ? new Map([[perubahan.node, perubahan.nodeName]]) : undefined);
         // "node baru [22]", or "[7]".
         const sebut = (nomor) => (baru.has(nomor) ? 'node baru ' : '') + namaDari(nomor);
         // The node a link or a pointer points at, with its role: "[12],
@@ -50,57 +52,43 @@ const Kalimat = (() => {
     // from the code, starts with a capital.
     const awalBesar = (teks) => teks.charAt(0).toUpperCase() + teks.slice(1);
 
-    // Where each pointer of `daftar` points: name -> number or null.
-    function penunjukDari(daftar) {
-        const p = new Map([['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp],
-            ...(daftar.locals ?? []).map((l) => [l.name, l.to])]);
-        return new Map([...p].map(([nama, ke]) => [nama, ke === null ? null : ke.number]));
-    }
+    const penunjukDari = N.tujuanPenunjuk;
 
     // The sentence of step `i` of `jejak`.
     function langkah(jejak, i) {
         const step = jejak.steps[i];
         const c = step.change ?? {};
         const daftar = step.list;
-        const {sebut, tujuan, node} = penamaan(daftar, dibuatSampai(jejak, i));
-        const teks = step.text;
-        const sesudahHapus = teks.endsWith('(node sudah dihapus)') ? ', padahal node itu sudah dihapus' : '';
-        let m;
+        const {sebut, tujuan, namaDari} = penamaan(daftar, dibuatSampai(jejak, i), c);
+        const sesudahHapus = c.onDeleted ? ', padahal node itu sudah dihapus' : '';
         switch (c.kind) {
             case 'made': {
-                if (teks.startsWith('node lokal')) return `Node lokal ${sebut(c.node)} dibuat di stack, bukan dengan new.`;
-                const n = node(c.node);
+                if (c.stack) return `Node lokal ${sebut(c.node)} dibuat di stack, bukan dengan new.`;
+                const n = [...daftar.chain, ...daftar.others].find((m) => m.number === c.node);
                 const tautan = (ke) => ke === null ? 'null (/)' : ke === '?' ? 'belum diisi' : tujuan(ke);
                 const isi = n && n.next === n.prev ? `next dan prev-nya ${tautan(n.next)}`
                     : n ? `next-nya ${tautan(n.next)}, prev-nya ${tautan(n.prev)}` : '';
                 return `${awalBesar(sebut(c.node))} dibuat dengan new, berisi ${n?.value ?? '?'}${isi ? '; ' + isi : ''}.`;
             }
             case 'deleted': {
-                if (teks.startsWith('node lokal')) return `Node lokal ${sebut(c.node)} hilang: fungsinya selesai.`;
+                if (c.stack) return `Node lokal ${sebut(c.node)} hilang: fungsinya selesai.`;
                 const masih = [...penunjukDari(daftar)].filter(([, ke]) => ke === c.node).map(([nama]) => nama);
                 return `${awalBesar(sebut(c.node))} dihapus dengan delete${sesudahHapus}` +
                     (masih.length > 0 ? `; ${daftarKata(masih)} masih menunjuknya.` : '.');
             }
-            case 'written': {
-                if (/lewat pointer null/.test(teks)) return `${c.field} ditulis lewat pointer null, yang tidak menunjuk node mana pun.`;
-                const n = node(c.node);
-                const ke = n ? n[c.field] : undefined;
-                if (ke === undefined) return `${c.field} ${sebut(c.node)} ditulis${sesudahHapus}.`;
-                return ke === null
+            case 'written':
+                if (c.viaNull) return `${c.field} ditulis lewat pointer null, yang tidak menunjuk node mana pun.`;
+                return c.target === null
                     ? `${c.field} ${sebut(c.node)} kini null (/): tidak menunjuk node mana pun${sesudahHapus}.`
-                    : `${c.field} ${sebut(c.node)} kini menunjuk ${tujuan(ke)}${sesudahHapus}.`;
-            }
-            case 'read': {
-                if (/lewat pointer null/.test(teks)) return `${c.field} dibaca lewat pointer null, yang tidak menunjuk node mana pun.`;
-                if (/belum diisi/.test(teks)) return `${c.field} ${sebut(c.node)} dibaca, padahal belum pernah diisi.`;
-                const n = node(c.node);
-                const ke = n ? n[c.field] : undefined;
-                if (ke === null) {
+                    : `${c.field} ${sebut(c.node)} kini menunjuk ${tujuan(c.target)}${sesudahHapus}.`;
+            case 'read':
+                if (c.viaNull) return `${c.field} dibaca lewat pointer null, yang tidak menunjuk node mana pun.`;
+                if (c.unwritten) return `${c.field} ${sebut(c.node)} dibaca, padahal belum pernah diisi.`;
+                if (c.target === null) {
                     return `${c.field} ${sebut(c.node)} dibaca: null (/), tidak ada node ` +
                         `${c.field === 'next' ? 'sesudahnya' : 'sebelumnya'}${sesudahHapus}.`;
                 }
-                return `${c.field} ${sebut(c.node)} dibaca: menunjuk ${ke === undefined ? '?' : tujuan(ke)}${sesudahHapus}.`;
-            }
+                return `${c.field} ${sebut(c.node)} dibaca: menunjuk ${tujuan(c.target)}${sesudahHapus}.`;
             case 'pointers':
             case 'local': {
                 const ke = penunjukDari(daftar);
@@ -113,24 +101,18 @@ const Kalimat = (() => {
                 return `${daftarKata(bagian)}${dibaca}.`;
             }
             case 'value':
-                if ((m = /^(\S+)\.data = (-?\d+)/.exec(teks)) && !baruDibuat(jejak, i, c.node)) {
-                    return `Data ${m[1]} diubah menjadi ${m[2]}${sesudahHapus}.`;
+                if (!baruDibuat(jejak, i, c.node)) {
+                    return `Data ${c.changesData ? c.nameBefore : namaDari(c.node)} diubah menjadi ${c.value}${sesudahHapus}.`;
                 }
-                return `Data ${sebut(c.node)} diisi ${node(c.node)?.value ?? '?'}${sesudahHapus}.`;
+                return `Data ${sebut(c.node)} diisi ${c.value}${sesudahHapus}.`;
             case 'compare':
-                if ((m = /^(\S+)\.data == (-?\d+) \? (ya|tidak)/.exec(teks))) {
-                    const n = node(c.node);
-                    return `Data ${sebut(c.node)}${n ? ` (${n.value})` : ''} dibandingkan dengan ${m[2]}: ` +
-                        `${m[3] === 'ya' ? 'sama' : 'tidak sama'}${sesudahHapus}.`;
-                }
-                break;
+                return `Data ${sebut(c.node)} (${c.value}) dibandingkan dengan ${c.compared}: ` +
+                    `${c.equal ? 'sama' : 'tidak sama'}${sesudahHapus}.`;
             case 'number':
-                if ((m = /^(\S+) = (.*)$/.exec(teks))) return `${m[1]} kini bernilai ${m[2]}.`;
-                break;
+                return `${c.name} kini bernilai ${c.value}.`;
             default:
-                break;
+                return '';
         }
-        return teks;
     }
 
     // Whether node `nomor` was made by the operation, before step `i`.

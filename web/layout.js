@@ -24,6 +24,7 @@
 'use strict';
 
 const tataLetak = (() => {
+    const N = typeof Nama !== 'undefined' ? Nama : require('./nama.js');
     const HURUF = 20;          // the values' font size
     const HURUF_KECIL = 16;    // labels and pointers
     const LEBAR_HURUF = 0.6;   // a monospace character's width, in font sizes
@@ -176,11 +177,7 @@ const tataLetak = (() => {
 
     const teksCelah = (jumlah) => [`… ${jumlah} node `, 'tidak digambar …'];
 
-    // HEAD, TAIL and temp, then the list's own local pointers where the step
-    // has them, in the order first written: [name, {number, value, name} or
-    // null].
-    const penunjukDari = (daftar) => [['HEAD', daftar.head], ['TAIL', daftar.tail], ['temp', daftar.temp],
-        ...(daftar.locals ?? []).map((l) => [l.name, l.to])];
+    const penunjukDari = N.penunjuk;
 
     // What a pointer with no box points at, in words, and the room it takes
     // on the line of such pointers.
@@ -194,11 +191,10 @@ const tataLetak = (() => {
     // its own.
     function tata(daftar, perubahan, lebarTersedia, pg = panggung([daftar])) {
         const semua = [...daftar.chain, ...daftar.others];
-        const nama = new Map(semua.map((n) => [n.number, n.name]));
-        for (const [nomor, n] of Object.entries(daftar.undrawn ?? {})) nama.set(Number(nomor), n);
         // A link's target: a node's name, null, or "?" for a pointer that is
         // no node's (a link never written).
-        const namaDari = (nomor) => nomor === null ? null : nomor === '?' ? '?' : (nama.get(nomor) ?? `#${nomor}`);
+        const nama = N.penamaNode(daftar);
+        const namaDari = (nomor) => nomor === null ? null : nama(nomor);
         const W = pg.lebarKotak;
         const KIRI = pg.kiri;
 
@@ -358,11 +354,10 @@ const tataLetak = (() => {
             if (n.deleted) label = 'dihapus';
             else if (n.lost) label = 'hilang';
             else if (n.step !== null) label = `HEAD+${n.step}`;
-            const nomor = /#(\d+)\]$/.exec(n.name);
             hasil.kotak.push({
                 number: n.number, nama: n.name, nilai: n.value, langkah: n.step,
                 dihapus: n.deleted, hilang: n.lost,
-                x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: nomor ? `#${nomor[1]}` : '',
+                x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: n.numbered ? `#${n.number}` : '',
                 berubah: ['made', 'deleted', 'value'].includes(berubah.kind) && berubah.node === n.number,
                 dibaca: berubah.kind === 'compare' && berubah.node === n.number,
             });

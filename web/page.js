@@ -84,9 +84,8 @@
         if (!jawaban.refusal && baris.trim() !== '') catatSesi(baris);
         menjejak = jawaban.tracing;
         if (jawaban.trace) {
-            // Each step with the lines of the source it was taken on, once.
-            const steps = jawaban.trace.steps.map((langkah) =>
-                ({...langkah, letak: Kode.letak(langkah.place, antrianSumber.tabel)}));
+            // Each step with the lines it was taken on, as the page marks them.
+            const steps = jawaban.trace.steps.map((langkah) => ({...langkah, letak: Kode.letak(langkah.lines)}));
             aturPutar(false);
             jejak = {...jawaban.trace, steps, faults: jawaban.faults, stop: jawaban.stop};
             operasi.push({baris, jejak});

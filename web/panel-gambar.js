@@ -175,7 +175,7 @@ const PanelGambar = (() => {
         const gambarIni = {kotak: new Map(), tautan: new Map(), penunjuk: new Map()};
         for (const k of bentuk.kotak) {
             const g = unsur('g', {
-                class: 'node', 'data-value': k.nilai, 'data-name': k.nama,
+                class: 'node', 'data-number': k.number, 'data-value': k.nilai, 'data-name': k.nama,
                 'data-step': k.langkah ?? undefined, 'data-deleted': k.dihapus,
                 'data-lost': k.hilang, 'data-changed': k.berubah, 'data-read': k.dibaca,
             }, svg);

@@ -114,16 +114,15 @@ const PanelTebakan = (() => {
     }
 
     // A node clicked in the drawing while a question is on screen: the one
-    // choice that points at it, makes it or deletes it is the answer; of
+    // choice that ends at it (points at it or deletes it) is the answer; of
     // several, the first takes the focus, to be chosen among them.
     $('gambar').addEventListener('click', (e) => {
-        const nama = e.target.closest?.('.node[data-name]')?.dataset.name;
-        if (menunggu === null || !nama) return;
+        const nomor = e.target.closest?.('.node[data-number]')?.dataset.number;
+        if (menunggu === null || nomor === undefined) return;
         const {jejak, i, soal, tampil} = menunggu;
-        const cocok = soal.pilihan.map((teks, n) => [teks, n])
-            .filter(([teks]) => teks.endsWith(` = ${nama}`) || teks.endsWith(` node ${nama}`));
-        if (cocok.length === 1) jawab(jejak, i, soal, cocok[0][1], tampil);
-        else if (cocok.length > 1) pilihanDiv.children[cocok[0][1]].focus();
+        const cocok = soal.ujung.flatMap((ujung, n) => (String(ujung) === nomor ? [n] : []));
+        if (cocok.length === 1) jawab(jejak, i, soal, cocok[0], tampil);
+        else if (cocok.length > 1) pilihanDiv.children[cocok[0]].focus();
     });
 
     // Turns Tebak on or off; `jejak`, the trace shown, starts again from its

@@ -1,5 +1,6 @@
 // Tebak: the question a learner answers before a step is shown, from the
-// step as the module sends it (its change and the list after it). Asked of
+// step as the module sends it (what it did, each fact a field of its
+// change, and the list after it, never its words). Asked of
 // the steps that decide something: a link written, a pointer set, a value
 // compared, a node made or deleted; a read or a count is shown unasked.
 // Its choices are written as the trace writes the step, the right one
@@ -9,25 +10,12 @@
 'use strict';
 
 const Tebak = (() => {
+    const N = typeof Nama !== 'undefined' ? Nama : require('./nama.js');
     const PILIHAN_MAKS = 4;
-
-    // A node's name in `daftar` ("[12]", or "/" for null).
-    function namaDi(daftar, nomor) {
-        if (nomor === null) return '/';
-        const semua = [...daftar.chain, ...daftar.others];
-        return semua.find((n) => n.number === nomor)?.name ?? daftar.undrawn?.[nomor] ?? `#${nomor}`;
-    }
 
     // The nodes of `daftar` a link or a pointer may point at, in the
     // chain's order, and null.
     const tujuanDi = (daftar) => [...daftar.chain, ...daftar.others].map((n) => n.number).concat([null]);
-
-    // Where each pointer of `daftar` points, by name, as a node's number.
-    function penunjukDi(daftar) {
-        const ke = (p) => p === null ? null : p.number;
-        return new Map([['HEAD', ke(daftar.head)], ['TAIL', ke(daftar.tail)], ['temp', ke(daftar.temp)],
-            ...(daftar.locals ?? []).map((l) => [l.name, ke(l.to)])]);
-    }
 
     // The items of several lists taken in turn: the first of each, then
     // the second of each, ...
@@ -39,32 +27,35 @@ const Tebak = (() => {
         return hasil;
     }
 
-    // The right choice among the others, with no two alike, at a place fixed
-    // by the step's number.
+    // The right choice among the others ({teks, ujung}: its words, and the
+    // node it ends at, which a click on that node chooses), with no two
+    // alike, at a place fixed by the step's number.
     function susun(benar, lain, nomor) {
-        const pilihan = [...new Set(lain)].filter((p) => p !== benar).slice(0, PILIHAN_MAKS - 1);
+        const dilihat = new Set([benar.teks]);
+        const pilihan = lain.filter((p) => !dilihat.has(p.teks) && dilihat.add(p.teks)).slice(0, PILIHAN_MAKS - 1);
         const di = nomor % (pilihan.length + 1);
         pilihan.splice(di, 0, benar);
-        return {pilihan, benar: di};
+        return {pilihan: pilihan.map((p) => p.teks), ujung: pilihan.map((p) => p.ujung), benar: di};
     }
 
-    // The question before step `i` of `jejak`: {tanya, pilihan, benar}, the
-    // right choice `pilihan[benar]`; or null for a step shown unasked.
+    // The question before step `i` of `jejak`: {tanya, pilihan, benar,
+    // ujung}, the right choice `pilihan[benar]`, and `ujung[n]` the node
+    // choice n ends at (its number, or null); or null for a step shown
+    // unasked.
     function soal(jejak, i) {
         const step = jejak.steps[i];
         const c = step?.change;
         if (!c) return null;
         const daftar = step.list;
-        const nama = (nomor) => namaDi(daftar, nomor);
+        const nama = N.penamaNode(daftar);
         const tujuan = tujuanDi(daftar);
-        let m;
         switch (c.kind) {
             case 'written': {
                 const node = [...daftar.chain, ...daftar.others].find((n) => n.number === c.node);
-                if (!node || /lewat pointer null/.test(step.text)) return null;
+                if (!node || c.viaNull) return null;
                 const ke = node[c.field];
                 const lainnya = c.field === 'next' ? 'prev' : 'next';
-                const tulis = (nomor, medan, t) => `${nama(nomor)}.${medan} = ${nama(t)}`;
+                const tulis = (nomor, medan, t) => ({teks: `${nama(nomor)}.${medan} = ${nama(t)}`, ujung: t});
                 const lain = selang([tulis(c.node, lainnya, ke)],
                     tujuan.filter((t) => t !== ke && t !== c.node).map((t) => tulis(c.node, c.field, t)),
                     tujuan.filter((n) => n !== null && n !== c.node && n !== ke).map((n) => tulis(n, c.field, ke)));
@@ -73,10 +64,11 @@ const Tebak = (() => {
             }
             case 'pointers':
             case 'local': {
-                const ke = penunjukDi(daftar);
+                const ke = N.tujuanPenunjuk(daftar);
                 const nama1 = c.kind === 'pointers' ? c.pointers : [c.name];
-                const tulis = (p, t) => `${p} = ${nama(t)}`;
-                const benar = nama1.map((p) => tulis(p, ke.get(p) ?? null)).join(', ');
+                const tulis = (p, t) => ({teks: `${p} = ${nama(t)}`, ujung: t});
+                const benar = {teks: nama1.map((p) => tulis(p, ke.get(p) ?? null).teks).join(', '),
+                    ujung: ke.get(nama1.at(-1)) ?? null};
                 const p0 = nama1[0];
                 const t0 = ke.get(p0) ?? null;
                 const lain = selang(tujuan.filter((t) => t !== t0).map((t) => tulis(p0, t)),
@@ -84,18 +76,20 @@ const Tebak = (() => {
                 return {tanya: 'Penunjuk mana yang dipindah, dan ke node mana?', ...susun(benar, lain, step.number)};
             }
             case 'compare':
-                if (!(m = /^(.*\?) (ya|tidak)/.exec(step.text))) return null;
-                return {tanya: `${m[1]} Ya atau tidak?`, pilihan: ['ya', 'tidak'], benar: m[2] === 'ya' ? 0 : 1};
+                return {tanya: `${c.nodeName}.data == ${c.compared} ? Ya atau tidak?`, pilihan: ['ya', 'tidak'],
+                    ujung: [null, null], benar: c.equal ? 0 : 1};
             case 'made': {
-                if (step.text.startsWith('node lokal')) return null;
-                const baru = (n) => `node baru ${n}`;
+                if (c.stack) return null;
+                // No choice ends at a node drawn: the node made is not drawn
+                // yet, and a click on another would choose wrong.
+                const baru = (n) => ({teks: `node baru ${n}`, ujung: null});
                 const lain = [...daftar.chain, ...daftar.others].filter((n) => n.number !== c.node)
                     .map((n) => baru(`[${n.value}]`));
                 return {tanya: 'Node baru mana yang dibuat?', ...susun(baru(nama(c.node)), lain, step.number)};
             }
             case 'deleted': {
-                if (step.text.startsWith('node lokal')) return null;
-                const hapus = (nomor) => `hapus node ${nama(nomor)}`;
+                if (c.stack) return null;
+                const hapus = (nomor) => ({teks: `hapus node ${nama(nomor)}`, ujung: nomor});
                 const lain = tujuan.filter((n) => n !== null && n !== c.node).map(hapus);
                 return {tanya: 'Node mana yang dihapus?', ...susun(hapus(c.node), lain, step.number)};
             }

@@ -135,7 +135,8 @@ std::string json(const trace::NodeSnapshot& node) {
            ",\"next\":" + link(node.next) + ",\"prev\":" + link(node.prev) +
            ",\"step\":" + (node.step < 0 ? std::string("null") : std::to_string(node.step)) +
            ",\"deleted\":" + boolean(node.deleted) + ",\"lost\":" + boolean(node.lost) +
-           ",\"prevMismatch\":" + boolean(node.prevMismatch) + "}";
+           ",\"prevMismatch\":" + boolean(node.prevMismatch) +
+           ",\"numbered\":" + boolean(node.numbered) + "}";
 }
 
 std::string json(const std::vector<trace::NodeSnapshot>& nodes) {
@@ -173,50 +174,87 @@ std::string json(const trace::Snapshot& list) {
            "}";
 }
 
+// A JSON object, written a field at a time.
+class Object {
+public:
+    Object& add(const char* name, const std::string& json) {
+        text_ += text_.size() > 1 ? ",\"" : "\"";
+        text_ += name;
+        text_ += "\":";
+        text_ += json;
+        return *this;
+    }
+    Object& add(const char* name, bool value) { return add(name, boolean(value)); }
+    [[nodiscard]] std::string text() const { return text_ + "}"; }
+
+private:
+    std::string text_ = "{";
+};
+
 // A step's link as JSON: "next" or "prev".
-const char* field(const trace::StepSnapshot& step) {
+std::string field(const trace::StepSnapshot& step) {
     return step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
 }
 
-// The link that a change of a pointer or local read, if it did:
-// ,"read":{"node":1,"field":"next"}.
-std::string read(const trace::StepSnapshot& step) {
-    if (!step.fromLink) return "";
-    return R"(,"read":{"node":)" + std::to_string(step.node) + R"(,"field":)" + field(step) + "}";
-}
-
-// What a step did, for the drawing to mark.
+// What a step did, each fact a field of its own (see page.h): for the
+// drawing to mark, and for the page's sentences and questions to be made
+// from, never from the step's words.
 std::string change(const trace::StepSnapshot& step) {
+    static const std::array<const char*, 9> kKinds = {"made",   "deleted", "written",
+                                                      "read",   "pointers", "local",
+                                                      "value",  "compare", "number"};
+    Object change;
+    change.add("kind", std::string("\"") + kKinds.at(static_cast<std::size_t>(step.change)) + "\"");
+    const auto node = [&] { change.add("node", link(step.node)).add("nodeName", quoted(step.nodeName)); };
     switch (step.change) {
         case trace::Change::kMade:
-            return R"({"kind":"made","node":)" + std::to_string(step.node) + "}";
-        case trace::Change::kDeleted:
-            return R"({"kind":"deleted","node":)" + std::to_string(step.node) + "}";
-        case trace::Change::kWritten:
-            return R"({"kind":"written","node":)" + std::to_string(step.node) + R"(,"field":)" +
-                   field(step) + "}";
-        case trace::Change::kValue:
-            return R"({"kind":"value","node":)" + std::to_string(step.node) + "}";
-        case trace::Change::kCompare:
-            return R"({"kind":"compare","node":)" + std::to_string(step.node) + "}";
-        case trace::Change::kNumber:
-            return R"({"kind":"number","name":)" + quoted(step.local) + "}";
-        case trace::Change::kRead:
-            return R"({"kind":"read","node":)" + std::to_string(step.node) + R"(,"field":)" +
-                   field(step) + "}";
-        case trace::Change::kLocal:
-            return R"({"kind":"local","name":)" + quoted(step.local) + read(step) + "}";
-        case trace::Change::kPointers:
+            node();
+            change.add("stack", step.onStack);
             break;
+        case trace::Change::kDeleted:
+            node();
+            change.add("stack", step.onStack).add("onDeleted", step.onDeleted);
+            break;
+        case trace::Change::kWritten:
+        case trace::Change::kRead:
+            node();
+            change.add("field", field(step)).add("target", link(step.target));
+            change.add("viaNull", step.viaNull).add("onDeleted", step.onDeleted);
+            if (step.change == trace::Change::kRead) change.add("unwritten", step.unwritten);
+            break;
+        case trace::Change::kValue:
+            node();
+            change.add("value", std::to_string(step.value)).add("changesData", step.changesData);
+            if (step.changesData) change.add("nameBefore", quoted(step.nameBefore));
+            change.add("onDeleted", step.onDeleted);
+            break;
+        case trace::Change::kCompare:
+            node();
+            change.add("value", std::to_string(step.value)).add("compared", std::to_string(step.compared));
+            change.add("equal", step.equal).add("onDeleted", step.onDeleted);
+            break;
+        case trace::Change::kNumber:
+            change.add("name", quoted(step.local)).add("value", quoted(step.number));
+            break;
+        case trace::Change::kLocal:
+            change.add("name", quoted(step.local)).add("target", link(step.target));
+            break;
+        case trace::Change::kPointers: {
+            std::string pointers = "[";
+            for (std::size_t p = 0; p < step.pointersChanged.size(); ++p) {
+                if (!step.pointersChanged[p]) continue;
+                if (pointers.size() > 1) pointers += ",";
+                pointers += quoted(trace::pointerName(p));
+            }
+            change.add("pointers", pointers + "]");
+            break;
+        }
     }
-    static const std::array<const char*, 3> kPointerNames = {"HEAD", "TAIL", "temp"};
-    std::string pointers;
-    for (std::size_t p = 0; p < kPointerNames.size(); ++p) {
-        if (!step.pointersChanged[p]) continue;
-        if (!pointers.empty()) pointers += ",";
-        pointers += std::string("\"") + kPointerNames[p] + "\"";
+    // The link that a change of a pointer or local read, if it did.
+    if (step.fromLink) {
+        change.add("read", Object().add("node", std::to_string(step.node)).add("field", field(step)).text());
     }
-    return R"({"kind":"pointers","pointers":[)" + pointers + "]" + read(step) + "}";
+    return change.text();
 }
 
 std::string strings(const std::vector<std::string>& texts) {
@@ -228,14 +266,20 @@ std::string strings(const std::vector<std::string>& texts) {
     return array + "]";
 }
 
-// A place as JSON: a number, or null for none.
-std::string json(std::uint32_t place) {
-    return place == 0 ? "null" : std::to_string(place);
+// The line of the list's file at a place, or null where there is none.
+std::string line(std::uint32_t place) {
+    const std::uint32_t number = place == 0 ? 0 : trace::lineOf(place);
+    return number == 0 ? "null" : std::to_string(number);
 }
 
-std::string json(const trace::Place& place) {
-    return "{\"at\":" + json(place.at) + ",\"after\":" + json(place.after) +
-           ",\"before\":" + json(place.before) + "}";
+// The lines of a step's place: the one it was taken on (`at`), or the
+// lines of the steps around it.
+std::string lines(const trace::Place& place) {
+    return Object()
+        .add("at", line(place.at))
+        .add("after", line(place.after))
+        .add("before", line(place.before))
+        .text();
 }
 
 // The other locals at a step, only where a step has them:
@@ -256,7 +300,7 @@ std::string json(const trace::Trace& trace) {
         if (steps.size() > 1) steps += ",";
         steps += "{\"number\":" + std::to_string(step.index + 1) +
                  ",\"text\":" + quoted(trace.steps[step.index]) + ",\"change\":" + change(step) +
-                 ",\"list\":" + json(step.after) + ",\"place\":" + json(trace.places[step.index]) +
+                 ",\"list\":" + json(step.after) + ",\"lines\":" + lines(trace.places[step.index]) +
                  variables(step) + "}";
     }
     return "{\"count\":" + std::to_string(trace.steps.size()) + ",\"steps\":" + steps +

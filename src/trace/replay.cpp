@@ -166,6 +166,16 @@ struct Model {
         step.change = event.kind;
         step.node = event.node.number;
         step.field = event.field;
+        step.target = event.target.number;
+        step.onDeleted = event.onDeleted;
+        step.viaNull = event.viaNull;
+        step.unwritten = event.unwritten;
+        step.onStack = event.notFromNew;
+        step.value = event.value;
+        step.compared = event.compared;
+        step.equal = event.equal;
+        step.changesData = event.changesData;
+        step.number = event.number;
         switch (event.kind) {
             case Event::Kind::kMade:
                 nodes[event.node.number] = {};
@@ -255,6 +265,8 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
             model.write(written[nextValue]);
         }
         model.apply(events[i], step);
+        step.nodeName = events[i].viaNull ? std::string("/") : name(events[i].node);
+        if (events[i].changesData) step.nameBefore = name(events[i].node.number, events[i].before);
         // What the list's code wrote after its last step is seen there: the
         // count or flag as the function left it.
         for (; i + 1 == events.size() && nextValue < written.size(); ++nextValue) {

@@ -292,9 +292,13 @@ Names::Names() {
 std::string Names::operator()(std::uint32_t number, std::int32_t value) const {
     if (number == kNotANode) return "?";
     std::string name = "[" + std::to_string(value);
-    const auto holders = holding_.find(value);
-    if (holders != holding_.end() && holders->second > 1) name += "#" + std::to_string(number);
+    if (numbered(value)) name += "#" + std::to_string(number);
     return name + "]";
+}
+
+bool Names::numbered(std::int32_t value) const {
+    const auto holders = holding_.find(value);
+    return holders != holding_.end() && holders->second > 1;
 }
 
 std::string Names::operator()(const NodeId& id) const {

@@ -174,14 +174,14 @@ public:
 
     std::string operator()(std::uint32_t number, std::int32_t value) const;
     std::string operator()(const NodeId& id) const;
+    // Whether a node holding `value` is named with its number.
+    bool numbered(std::int32_t value) const;
 
 private:
     std::unordered_map<std::int32_t, std::size_t> holding_;
 };
 
 const char* fieldName(Field field);
-// "HEAD", "TAIL", "temp", by their index in pointersNow().
-const char* pointerName(std::size_t pointer);
 // A local pointer's name as the steps give it: its own, or "temp (lokal)"
 // for one named like a global.
 std::string localName(const Variable& local);

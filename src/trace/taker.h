@@ -79,6 +79,7 @@ private:
         NodeSnapshot node{
             number, value, name_(number, value), num(graph_.next(id)), num(graph_.prev(id)), step};
         node.deleted = graph_.deleted(id);
+        node.numbered = name_.numbered(value);
         return node;
     }
 

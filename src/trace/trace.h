@@ -57,6 +57,7 @@ struct NodeSnapshot {
     bool deleted = false;       // deleted during the operation, still pointed at
     bool lost = false;          // nothing reaches it any more
     bool prevMismatch = false;  // its prev does not point back
+    bool numbered = false;      // `name` carries its number: another node in play holds its value
 };
 
 // Where HEAD, TAIL or temp points: the node's number (0 for null), value
@@ -138,6 +139,20 @@ struct StepSnapshot {
     // A change of a pointer or local to what it just read from a link:
     // that link, `field` of `node`.
     bool fromLink = false;
+    // What else the recorder knows of the step, each fact on its own, as
+    // the step's words say it too:
+    std::string nodeName;         // `node`'s name ("/" through null)
+    std::uint32_t target = 0;     // kWritten, kRead, kLocal: where the link or local points
+    bool onDeleted = false;       // on a node deleted already (kDeleted: deleted again)
+    bool viaNull = false;         // kWritten, kRead: through a null pointer
+    bool unwritten = false;       // kRead: of a link never written
+    bool onStack = false;         // kMade, kDeleted: a node not made with new
+    std::int64_t value = 0;       // kValue: the value written; kCompare: the node's value
+    std::int64_t compared = 0;    // kCompare: what it was compared with
+    bool equal = false;           // kCompare: whether the two are equal
+    bool changesData = false;     // kValue: of a node in the list before the operation,
+    std::string nameBefore;       // named so by its value before the write
+    std::string number;           // kNumber: the value written, as the step says it ("2")
     // The other locals of the list's functions running, where the build
     // sees them: each written so far, with its value, and whether it was
     // written since the step before.
@@ -151,6 +166,10 @@ struct StepSnapshot {
 
 // The list as it is now.
 Snapshot snapshot();
+
+// "HEAD", "TAIL", "temp": the names of a snapshot's pointers and of a
+// step's pointersChanged, by index.
+const char* pointerName(std::size_t pointer);
 
 // Where in the list's code a step was taken, as far as the build can tell:
 // for a step that reads, writes, makes or deletes a node, the place of the

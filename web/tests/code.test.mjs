@@ -38,18 +38,18 @@ test('gives the place of a call of a block, by the block\'s guard and the calls 
 
 test('gives a step on one line that line, and a change of the pointers the lines around it', () => {
     const cases = [
-        [{at: 0x10a, after: null, before: null}, [24, 24, true], '24', 'baris 24'],
-        [{at: null, after: 0x10a, before: 0x12a}, [24, 36, false], '24-36', 'antara baris 24 dan 36'],
+        [{at: 24, after: null, before: null}, [24, 24, true], '24', 'baris 24'],
+        [{at: null, after: 24, before: 36}, [24, 36, false], '24-36', 'antara baris 24 dan 36'],
         // Between two steps on one line: perhaps on another line between them.
-        [{at: null, after: 0x12a, before: 0x12c}, [36, 36, false], '36-36', 'antara baris 36 dan 36'],
-        [{at: null, after: 0x212, before: null}, [62, 0, false], '62-', 'setelah baris 62'],
-        [{at: null, after: null, before: 0x100}, [0, 23, false], '-23', 'sebelum baris 23'],
+        [{at: null, after: 36, before: 36}, [36, 36, false], '36-36', 'antara baris 36 dan 36'],
+        [{at: null, after: 62, before: null}, [62, 0, false], '62-', 'setelah baris 62'],
+        [{at: null, after: null, before: 23}, [0, 23, false], '-23', 'sebelum baris 23'],
         [{at: null, after: null, before: null}, [0, 0, false], '', ''],
         [undefined, [0, 0, false], '', ''],
     ];
-    for (const [place, [dari, sampai, tepat], data, teks] of cases) {
-        const letak = Kode.letak(place, tabel);
-        assert.deepEqual(letak, {dari, sampai, tepat}, JSON.stringify(place));
+    for (const [lines, [dari, sampai, tepat], data, teks] of cases) {
+        const letak = Kode.letak(lines);
+        assert.deepEqual(letak, {dari, sampai, tepat}, JSON.stringify(lines));
         assert.equal(Kode.dataBaris(letak), data);
         assert.equal(Kode.teksBaris(letak), teks);
     }

@@ -14,12 +14,13 @@ import {test} from 'node:test';
 const {tata, tataPas, panggung, lebarTeks} = createRequire(import.meta.url)('../layout.js');
 
 // A snapshot: `nodes` are [number, value, next, prev] with optional flags
-// ({step, deleted, lost, prevMismatch, name}); `chain` lists the numbers
+// ({step, deleted, lost, prevMismatch, name, numbered}); `chain` lists the numbers
 // from HEAD; pointers are numbers or null.
 function snapshot({nodes, chain, head = null, tail = null, temp = null, chainLeftOut = 0, undrawn = {}}) {
     const byNumber = new Map(nodes.map(([number, value, next, prev, flags = {}]) => [number, {
         number, value, name: flags.name ?? `[${value}]`, next, prev, step: flags.step ?? null,
         deleted: flags.deleted ?? false, lost: flags.lost ?? false, prevMismatch: flags.prevMismatch ?? false,
+        numbered: flags.numbered ?? false,
     }]));
     const pointer = (number) => number === null ? null : number === '?' ? {number, value: 0, name: '?'}
         : {number, value: byNumber.get(number)?.value ?? 0, name: byNumber.get(number)?.name ?? undrawn[number]};
@@ -62,7 +63,7 @@ const fixtures = {
     'a node linked to itself': snapshot({
         nodes: [[1, 7, 1, 1, {step: 0, prevMismatch: true}]], chain: [1], head: 1, tail: 1, temp: 1}),
     'equal values': snapshot({
-        nodes: [[1, 5, 2, null, {step: 0, name: '[5#1]'}], [2, 5, null, 1, {step: 1, name: '[5#2]'}]],
+        nodes: [[1, 5, 2, null, {step: 0, name: '[5#1]', numbered: true}], [2, 5, null, 1, {step: 1, name: '[5#2]', numbered: true}]],
         chain: [1, 2], head: 1, tail: 2, temp: 2}),
     'the widest values': snapshot({
         nodes: [[1, -2147483648, 2, null, {step: 0}], [2, 2147483647, null, 1, {step: 1}]],
@@ -355,6 +356,10 @@ test('the chain stays in a row, in order; lost and deleted nodes are marked', ()
     assert.deepEqual([lost.label, box(shapes, '[12]').label, head.label], ['hilang', 'hilang', 'HEAD+0']);
     assert.equal(shapes.tautan.find((t) => t.dari === '[40]' && t.medan === 'prev').beda, true);
     assert.equal(shapes.tautan.filter((t) => t.beda).length, 1);
+
+    // A node's number stands in its corner where another holds its value.
+    assert.deepEqual(tata(fixtures['equal values'], null, 1000).kotak.map((k) => k.nomor), ['#1', '#2']);
+    assert.deepEqual(shapes.kotak.map((k) => k.nomor), ['', '', '']);
 });
 
 test('HEAD, TAIL and temp on one node stack above it, each touching it', () => {

@@ -5,7 +5,7 @@
 // null; `locals` [name, number].
 export function list({nodes, chain, head = null, tail = null, temp = null, locals = []}) {
     const all = new Map(nodes.map(([number, value, next, prev, flags = {}]) => [number, {
-        number, value, name: `[${value}]`, next, prev, step: null, deleted: false, lost: false, ...flags}]));
+        number, value, name: `[${value}]`, next, prev, step: null, deleted: false, lost: false, prevMismatch: false, numbered: false, ...flags}]));
     const pointer = (n) => n === null ? null : {number: n, value: all.get(n).value, name: all.get(n).name};
     return {
         chain: chain.map((n) => all.get(n)), chainLeftOut: 0,

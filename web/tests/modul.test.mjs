@@ -129,7 +129,7 @@ async function explorerOf(listCpp) {
     }
     const jalankan = (line) => {
         const answer = JSON.parse(withString(line, (at) => text(m.jalankan(at))));
-        for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.place, tabel);
+        for (const step of answer.trace?.steps ?? []) step.letak = Kode.letak(step.lines);
         return answer;
     };
     return {jalankan, fungsi, bedanya};

@@ -1033,8 +1033,8 @@ test('frames a change of the pointers between the lines around it, and clears th
                                                 [42, 42, 'antara baris 42 dan 42', ['42']]]) {
         await page.evaluate(([d, s]) => {
             const letak = Kode.letak;
-            Kode.letak = (place, tabel) => {
-                const l = letak(place, tabel);
+            Kode.letak = (lines) => {
+                const l = letak(lines);
                 return l.tepat && l.dari === 42 ? {dari: d, sampai: s, tepat: false} : l;
             };
         }, [dari, sampai]);

@@ -19,18 +19,19 @@ const Sesi = require('../sesi.js');
 const after = list({nodes: [[1, 40, 2, null], [2, 12, null, 1], [3, 22, null, 2]], chain: [1, 2],
     head: 1, tail: 2, temp: 3, locals: [['last', 2]]});
 
-// The question of a one-step trace.
-const ask = (number, text, change, l = after) => Tebak.soal({steps: [{number, text, change, list: l}]}, 0);
+// The question of a one-step trace. The step has no words: `text`, the
+// trace's notation, only names the case.
+const ask = (number, text, change, l = after) => Tebak.soal({steps: [{number, change, list: l}]}, 0);
 
 test('asks each step that decides something, its answer the step as the trace writes it', () => {
     const cases = [
-        [8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'}, '[22].prev = [12]'],
+        [8, '[22].prev = [12]', {kind: 'written', node: 3, nodeName: '[22]', field: 'prev', target: 2}, '[22].prev = [12]'],
         [9, 'TAIL = [12]', {kind: 'pointers', pointers: ['TAIL']}, 'TAIL = [12]'],
-        [6, 'last = [40].next: [12]', {kind: 'local', name: 'last', read: {node: 1, field: 'next'}}, 'last = [12]'],
-        [5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1}, 'tidak'],
-        [4, '[12].data == 12 ? ya', {kind: 'compare', node: 2}, 'ya'],
-        [2, 'node baru [22]', {kind: 'made', node: 3}, 'node baru [22]'],
-        [3, 'hapus node [40]', {kind: 'deleted', node: 1}, 'hapus node [40]'],
+        [6, 'last = [40].next: [12]', {kind: 'local', name: 'last', target: 2, read: {node: 1, field: 'next'}}, 'last = [12]'],
+        [5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1, nodeName: '[40]', value: 40, compared: 12, equal: false}, 'tidak'],
+        [4, '[12].data == 12 ? ya', {kind: 'compare', node: 2, nodeName: '[12]', value: 12, compared: 12, equal: true}, 'ya'],
+        [2, 'node baru [22]', {kind: 'made', node: 3, nodeName: '[22]', stack: false}, 'node baru [22]'],
+        [3, 'hapus node [40]', {kind: 'deleted', node: 1, nodeName: '[40]', stack: false}, 'hapus node [40]'],
     ];
     const places = new Set();
     for (const [number, text, change, right] of cases) {
@@ -44,10 +45,10 @@ test('asks each step that decides something, its answer the step as the trace wr
     }
     assert.ok(places.size > 1, 'the right choice is always at one place');
     // A comparison is asked as the trace writes it.
-    assert.equal(ask(5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1}).tanya, '[40].data == 12 ? Ya atau tidak?');
+    assert.equal(ask(5, '[40].data == 12 ? tidak', {kind: 'compare', node: 1, nodeName: '[40]', value: 40, compared: 12, equal: false}).tanya, '[40].data == 12 ? Ya atau tidak?');
     // The same step asks the same way.
-    const written = ask(8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'});
-    assert.deepEqual(ask(8, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'}), written);
+    const written = ask(8, '[22].prev = [12]', {kind: 'written', node: 3, nodeName: '[22]', field: 'prev', target: 2});
+    assert.deepEqual(ask(8, '[22].prev = [12]', {kind: 'written', node: 3, nodeName: '[22]', field: 'prev', target: 2}), written);
     // A link's choices include the other link of the same node.
     assert.ok(written.pilihan.includes('[22].next = [12]'), written.pilihan.join(' | '));
 });
@@ -56,7 +57,7 @@ test('puts the right choice at every place in turn, and keeps it where it has no
     // A link of four choices: as the step's number grows, the right one
     // stands first, second, third and last.
     const places = [0, 1, 2, 3, 4, 5, 6, 7].map((number) => {
-        const q = ask(number, '[22].prev = [12]', {kind: 'written', node: 3, field: 'prev'});
+        const q = ask(number, '[22].prev = [12]', {kind: 'written', node: 3, nodeName: '[22]', field: 'prev', target: 2});
         assert.equal(q.pilihan.length, 4);
         assert.equal(q.pilihan[q.benar], '[22].prev = [12]', `step ${number}`);
         return q.benar;
@@ -77,7 +78,7 @@ test('never offers the right choice twice, where two nodes hold one value', () =
     const twice = list({nodes: [[1, 5, 2, null, {name: '[5#2]'}], [2, 7, null, 1], [3, 5, null, null]],
         chain: [1, 2], head: 1, tail: 2, temp: 3});
     for (const number of [1, 2, 3, 4]) {
-        const q = ask(number, 'node baru [5]', {kind: 'made', node: 3}, twice);
+        const q = ask(number, 'node baru [5]', {kind: 'made', node: 3, nodeName: '[5]', stack: false}, twice);
         assert.equal(q.pilihan[q.benar], 'node baru [5]');
         assert.equal(q.pilihan.filter((p) => p === 'node baru [5]').length, 1, q.pilihan.join(' | '));
         assert.equal(new Set(q.pilihan).size, q.pilihan.length, q.pilihan.join(' | '));
@@ -86,10 +87,10 @@ test('never offers the right choice twice, where two nodes hold one value', () =
 
 test('shows a read, a count, a data write and a node on the stack unasked', () => {
     for (const [text, change] of [
-        ['baca [12].next: /', {kind: 'read', node: 2, field: 'next'}],
-        ['langkah = 1', {kind: 'number'}],
-        ['[22].data = 22', {kind: 'value', node: 3}],
-        ['node lokal [5]', {kind: 'made', node: 3}],
+        ['baca [12].next: /', {kind: 'read', node: 2, nodeName: '[12]', field: 'next', target: null}],
+        ['langkah = 1', {kind: 'number', name: 'langkah', value: '1'}],
+        ['[22].data = 22', {kind: 'value', node: 3, nodeName: '[22]', value: 22, changesData: false}],
+        ['node lokal [5]', {kind: 'made', node: 3, nodeName: '[5]', stack: true}],
         ['value = 22', undefined],
     ]) {
         assert.equal(ask(1, text, change), null, text);
