@@ -86,7 +86,7 @@ TEST(TraceListing, GivesTheLastStepsOfAStopThenItsFaultsAndWhy) {
     trace::Trace trace;
     trace.steps = {"baca [12].next: [7]", "baca [7].next: [40]"};
     trace.whole = false;
-    trace.faults = {"node [3] dipakai setelah dihapus"};
+    trace.faults = {{trace::FaultKind::kUsedAfterDelete, 3, "node [3] dipakai setelah dihapus"}};
     trace.stop =
         "insertKANAN(-2147483648) dihentikan: jalannya melewati node yang sama lagi, "
         "101 kali membaca untuk 3 node";
@@ -136,6 +136,13 @@ protected:
 
 using Steps = std::vector<std::string>;
 
+// The words of the faults of `trace`.
+Steps faultTexts(const trace::Trace& trace) {
+    Steps texts;
+    for (const trace::FaultFound& fault : trace.faults) texts.push_back(fault.text);
+    return texts;
+}
+
 TEST_F(Recorder, RecordsEachReadAndWriteOfEachLink) {
     Node* const a = node(1);
     Node* const b = node(2);
@@ -166,7 +173,7 @@ TEST_F(Recorder, ShowsALinkNeverWritten) {
         ADD_FAILURE() << "the read went on";
     });
     EXPECT_EQ(trace.steps.back(), "baca [7].next: ? (belum diisi)");
-    EXPECT_EQ(trace.faults, (Steps{"[7].next dibaca sebelum diisi"}));
+    EXPECT_EQ(faultTexts(trace), (Steps{"[7].next dibaca sebelum diisi"}));
     EXPECT_EQ(trace.stop, "kode() dihentikan: membaca next yang belum diisi");
 
     for (Node* made : {new Node(), new Node{5, nullptr, nullptr}}) {
@@ -188,11 +195,13 @@ TEST_F(Recorder, HoldsADeletedNodeWhileAPointerPointsAtIt) {
 
     trace::Trace trace = recorded([&] { delete HEAD; });
     EXPECT_EQ(trace.steps, (Steps{"hapus node [1]"}));
-    EXPECT_EQ(trace.faults, (Steps{"HEAD masih menunjuk node [1], yang sudah dihapus"}));
+    EXPECT_EQ(faultTexts(trace), (Steps{"HEAD masih menunjuk node [1], yang sudah dihapus"}));
+    EXPECT_EQ(trace.faults.at(0).kind, trace::FaultKind::kPointerAtDeleted);
+    EXPECT_EQ(trace.faults.at(0).node, 1U);
 
     trace = recorded([&] { HEAD = HEAD->next; });
     EXPECT_EQ(trace.steps, (Steps{"baca [1].next: [2] (node sudah dihapus)", "HEAD = [2]"}));
-    EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus"}));
+    EXPECT_EQ(faultTexts(trace), (Steps{"node [1] dipakai setelah dihapus"}));
     EXPECT_EQ(trace::snapshot().chain.front().name, "[2]");
 }
 
@@ -214,7 +223,7 @@ TEST_F(Recorder, HoldsADeletedNodeWhileALinkPointsAtIt) {
     const trace::Trace trace = recorded([] { temp = HEAD->next->next; });
     EXPECT_EQ(trace.steps, (Steps{"baca [1].next: [2]", "baca [2].next: [3] (node sudah dihapus)",
                                   "temp = [3]"}));
-    EXPECT_EQ(trace.faults, (Steps{"node [2] dipakai setelah dihapus",
+    EXPECT_EQ(faultTexts(trace), (Steps{"node [2] dipakai setelah dihapus",
                                    "temp masih menunjuk node [3], yang sudah dihapus"}));
 }
 
@@ -279,7 +288,7 @@ TEST_F(Recorder, ShowsALinkWrittenOnADeletedNode) {
     recorded([] { delete HEAD; });
     const trace::Trace trace = recorded([&] { HEAD->next = b; });
     EXPECT_EQ(trace.steps, (Steps{"[1].next = [2] (node sudah dihapus)"}));
-    EXPECT_EQ(trace.faults, (Steps{"node [1] dipakai setelah dihapus",
+    EXPECT_EQ(faultTexts(trace), (Steps{"node [1] dipakai setelah dihapus",
                                    "HEAD masih menunjuk node [1], yang sudah dihapus"}));
 }
 

@@ -70,7 +70,22 @@ const Kode = (() => {
         return '';
     }
 
-    return {baris, tempatBlok, letak, dataBaris, teksBaris};
+    // A fault or a stop as the module sends it ({text, line, callLine}),
+    // said as the console says it: its words, then after three spaces its
+    // line, and inside a recursion the line of the call it repeats.
+    function sebutGalat({text, line, callLine}) {
+        if (callLine) return `${text}   (baris ${line ?? 0}, rekursi dari baris ${callLine})`;
+        return line ? `${text}   (baris ${line})` : text;
+    }
+
+    // A step of those a stop took last ({text, lines}), as the console
+    // lists it.
+    function sebutLangkah({text, lines}) {
+        const tempat = teksBaris(letak(lines));
+        return tempat ? `${text}   (${tempat})` : text;
+    }
+
+    return {baris, tempatBlok, letak, dataBaris, teksBaris, sebutGalat, sebutLangkah};
 })();
 
 if (typeof module !== 'undefined') module.exports = Kode;

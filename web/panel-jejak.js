@@ -81,7 +81,7 @@ const PanelJejak = (() => {
         });
         const semua = tampak.length === jejak.steps.length;
         for (const teks of semua ? [...jejak.lost.map((nama) => `node ${nama} tidak terjangkau lagi dari HEAD`),
-            ...jejak.faults, ...(jejak.stop ? [jejak.stop] : [])] : []) {
+            ...[...jejak.faults, ...(jejak.stop ? [jejak.stop] : [])].map(Kode.sebutGalat)] : []) {
             const li = document.createElement('li');
             li.textContent = `! ${teks}`;
             hilangUl.append(li);

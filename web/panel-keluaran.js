@@ -31,10 +31,10 @@ const PanelKeluaran = (() => {
         }
         if (jawaban.refusal) tambah('penolakan', jawaban.refusal);
         if (jawaban.lastSteps.length > 0) {
-            tambah('', ['tahap terakhir sebelum dihentikan:', ...jawaban.lastSteps].join('\n  '));
+            tambah('', ['tahap terakhir sebelum dihentikan:', ...jawaban.lastSteps.map(Kode.sebutLangkah)].join('\n  '));
         }
-        for (const galat of jawaban.faults) tambah('penolakan', `! ${galat}`);
-        if (jawaban.stop) tambah('penolakan', `! ${jawaban.stop}`);
+        for (const galat of jawaban.faults) tambah('penolakan', `! ${Kode.sebutGalat(galat)}`);
+        if (jawaban.stop) tambah('penolakan', `! ${Kode.sebutGalat(jawaban.stop)}`);
         if (jawaban.ended) tambah('', 'Selesai: semua node dihapus, sesi baru dimulai.');
         while (keluaran.childElementCount > MAKS) keluaran.firstElementChild.remove();
     }

@@ -280,9 +280,8 @@ void printTrace(std::ostream& out, const trace::Trace& trace) {
 }
 
 void printFaults(std::ostream& out, const trace::Trace& trace) {
-    for (std::size_t i = 0; i < trace.faults.size(); ++i) {
-        const std::uint32_t place = i < trace.faultPlaces.size() ? trace.faultPlaces[i] : 0;
-        printWrapped(out, "  ! ", "    ", trace.faults[i], lineText({place, 0, 0}));
+    for (const trace::FaultFound& fault : trace.faults) {
+        printWrapped(out, "  ! ", "    ", fault.text, lineText({fault.place, 0, 0}));
     }
     if (!trace.stop.empty()) printWrapped(out, "  ! ", "    ", trace.stop, stopLineText(trace));
 }

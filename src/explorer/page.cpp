@@ -307,17 +307,47 @@ std::string json(const trace::Trace& trace) {
            "],\"lost\":" + strings(trace.lostNodes) + "}";
 }
 
-// Where an operation was stopped, after three spaces, or nothing.
-std::string placeOfStop(const trace::Trace& trace) {
-    const std::string where = stopLineText(trace);
-    return where.empty() ? where : "   " + where;
+// A fault as JSON: its kind, its node, its words and its line.
+std::string json(const trace::FaultFound& fault) {
+    static const std::array<const char*, 7> kKinds = {
+        "usedAfterDelete", "readUnwritten", "deletedTwice", "pointerAtDeleted",
+        "localNodeGone",   "dataChanged",   "brokenPromise"};
+    return Object()
+        .add("kind", quoted(kKinds.at(static_cast<std::size_t>(fault.kind))))
+        .add("node", link(fault.node))
+        .add("text", quoted(fault.text))
+        .add("line", line(fault.place))
+        .text();
 }
 
-// A fault, a stop or a step of a stop's last ones, with where it was
-// taken, as the console prints it.
-std::string withPlace(const std::string& text, const trace::Place& place) {
-    const std::string where = lineText(place);
-    return where.empty() ? text : text + "   " + where;
+// Why an operation was stopped, its line, and where stopped inside a
+// recursion, the line of the call it repeats; or null.
+std::string stop(const trace::Trace& trace) {
+    if (trace.stop.empty()) return "null";
+    return Object()
+        .add("text", quoted(trace.stop))
+        .add("line", line(trace.stopPlace))
+        .add("callLine", line(trace.stopCallPlace))
+        .text();
+}
+
+// The faults of an operation, and, of one stopped with the trace off, the
+// steps it took last, each with its lines.
+std::string faultsAndLastSteps(const trace::Trace* trace, bool traced) {
+    std::string faults = "[";
+    std::string lastSteps = "[";
+    for (std::size_t i = 0; trace != nullptr && i < trace->faults.size(); ++i) {
+        faults += (i > 0 ? "," : "") + json(trace->faults[i]);
+    }
+    const bool stopped = trace != nullptr && !trace->stop.empty();
+    for (std::size_t i = 0; stopped && !traced && i < trace->steps.size(); ++i) {
+        lastSteps += (i > 0 ? "," : "") + Object()
+                                              .add("text", quoted(trace->steps[i]))
+                                              .add("lines", lines(trace->places[i]))
+                                              .text();
+    }
+    return ",\"faults\":" + faults + "],\"stop\":" + (trace != nullptr ? stop(*trace) : "null") +
+           ",\"lastSteps\":" + lastSteps + "]";
 }
 
 }  // namespace
@@ -350,24 +380,10 @@ std::string Page::run(std::string_view line) {
         trace = session_.lastTrace();
     }
     const bool traced = trace != nullptr && trace->whole;
-    const bool stopped = trace != nullptr && !trace->stop.empty();
-    std::vector<std::string> faults;
-    std::vector<std::string> lastSteps;
-    if (trace != nullptr) {
-        for (std::size_t i = 0; i < trace->faults.size(); ++i) {
-            const std::uint32_t place = i < trace->faultPlaces.size() ? trace->faultPlaces[i] : 0;
-            faults.push_back(withPlace(trace->faults[i], {place, 0, 0}));
-        }
-        for (std::size_t i = 0; stopped && !traced && i < trace->steps.size(); ++i) {
-            lastSteps.push_back(withPlace(trace->steps[i], trace->places[i]));
-        }
-    }
     return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
-           ",\"trace\":" + (traced ? json(*trace) : "null") + ",\"faults\":" + strings(faults) +
-           ",\"stop\":" + (stopped ? quoted(trace->stop + placeOfStop(*trace)) : "null") +
-           ",\"lastSteps\":" + strings(lastSteps) + "}";
+           ",\"trace\":" + (traced ? json(*trace) : "null") + faultsAndLastSteps(trace, traced) + "}";
 }
 
 std::string Page::list() {

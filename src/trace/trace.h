@@ -221,6 +221,30 @@ std::uint32_t runningRecursion();
 void forgetRunningCode();
 #endif
 
+// The kinds of fault an operation can make that its steps alone do not
+// say.
+enum class FaultKind {
+    kUsedAfterDelete,
+    kReadUnwritten,
+    kDeletedTwice,
+    kPointerAtDeleted,
+    kLocalNodeGone,  // a node not made with new, still pointed at when it went
+    kDataChanged,    // the value of a node that was in the list before the operation
+    kBrokenPromise,  // a promise of list.h, once the operation ended
+};
+
+// One fault, found: its kind, the node it is of (its number; 0 for none),
+// its words ("node [3] dipakai setelah dihapus", "[7].next dibaca sebelum
+// diisi", "node [3] dihapus dua kali", "HEAD masih menunjuk node [3], yang
+// sudah dihapus", "cariDLL mengubah data node [3] menjadi 40"), and where
+// the code made it, a place as a step's `at`.
+struct FaultFound {
+    FaultKind kind = FaultKind::kBrokenPromise;
+    std::uint32_t node = 0;
+    std::string text;
+    std::uint32_t place = 0;
+};
+
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
@@ -240,13 +264,8 @@ struct Trace {
     // The names of the nodes alive that cannot be reached from HEAD along
     // `next`, in the order they were made.
     std::vector<std::string> lostNodes;
-    // Each fault the operation made that the steps alone do not say: "node
-    // [3] dipakai setelah dihapus", "[7].next dibaca sebelum diisi", "node
-    // [3] dihapus dua kali", "HEAD masih menunjuk node [3], yang sudah
-    // dihapus", "cariDLL mengubah data node [3] menjadi 40".
-    std::vector<std::string> faults;
-    // Where the code made each of `faults`, a place as in `places`' `at`.
-    std::vector<std::uint32_t> faultPlaces;
+    // Each fault the operation made that the steps alone do not say.
+    std::vector<FaultFound> faults;
     // Why the operation was stopped before its end, naming it, or empty;
     // and the place of the code that was running when it was.
     std::string stop;

@@ -543,14 +543,12 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     trace.places = placesOf(events, watch.stopPlace);
     for (const NodeId& node : lost) trace.lostNodes.push_back(name(node));
     for (const Fault& fault : watch.faults) {
-        trace.faults.push_back(describe(fault, name));
-        trace.faultPlaces.push_back(fault.place);
+        trace.faults.push_back({fault.kind, fault.node.number, describe(fault, name), fault.place});
     }
     if (promiseBroken) {
         Fault fault{Fault::Kind::kBrokenPromise, broken.node};
         fault.promise = broken;
-        trace.faults.push_back(describe(fault, name));
-        trace.faultPlaces.push_back(broken.place);
+        trace.faults.push_back({fault.kind, fault.node.number, describe(fault, name), broken.place});
     }
     if (watch.snapshots) trace.snapshots = replay(events, recordedValues(), name);
     forgetEvents();

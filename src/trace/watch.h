@@ -21,15 +21,7 @@ namespace trace {
 // A fault that the steps alone do not say, named when the operation ends,
 // with the place of the code that made it (see findPlacesWith).
 struct Fault {
-    enum class Kind {
-        kUsedAfterDelete,
-        kReadUnwritten,
-        kDeletedTwice,
-        kPointerAtDeleted,
-        kLocalNodeGone,  // a node not made with new, still pointed at when it went
-        kDataChanged,    // the value of a node that was in the list before the operation
-        kBrokenPromise,  // a promise of list.h, once the operation ended
-    };
+    using Kind = FaultKind;
     Kind kind;
     NodeId node;
     Field field{};          // kReadUnwritten: which link

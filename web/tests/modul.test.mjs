@@ -168,9 +168,9 @@ test('a list that never moves on is stopped at its line, again and again, and th
     for (const line of ['kanan 40', 'kanan 12']) jalankan(line);
     const stop = 'cariDLL(5) dihentikan: jalannya melewati node yang sama lagi, 99 kali membaca untuk 2 node' +
                  '   (baris 74)';
-    for (let i = 0; i < 3; ++i) assert.equal(jalankan('cari 5').stop, stop);
+    for (let i = 0; i < 3; ++i) assert.equal(Kode.sebutGalat(jalankan('cari 5').stop), stop);
     assert.equal(jalankan('kanan 3').refusal, '');
-    assert.match(jalankan('cari 5').stop, /^cariDLL\(5\) dihentikan: /);
+    assert.match(jalankan('cari 5').stop.text, /^cariDLL\(5\) dihentikan: /);
 });
 
 // A local of a loop lives in the loop: drawn at the steps inside it, and
@@ -243,9 +243,9 @@ test('each learner\'s list runs as the console runs it', async (t) => {
                     const where = Kode.teksBaris(step.letak);
                     if (shown(i + 1)) says(`${i + 1}. ${step.text}${where ? `   (${where})` : ''}`);
                 });
-                for (const step of answer.lastSteps) says(step);
+                for (const step of answer.lastSteps) says(Kode.sebutLangkah(step));
                 for (const node of answer.trace?.lost ?? []) says(`! node ${node} tidak terjangkau lagi dari HEAD`);
-                for (const fault of [...answer.faults, ...(answer.stop ? [answer.stop] : [])]) says(`! ${fault}`);
+                for (const fault of [...answer.faults, ...(answer.stop ? [answer.stop] : [])]) says(`! ${Kode.sebutGalat(fault)}`);
             }
             assert.deepEqual(bedanya, [], 'places the stack trace does not name');
         });
