@@ -1,7 +1,8 @@
 // Where each box, arrow and pointer of the drawing goes: a function from a
 // snapshot of the list (the JSON of explorer::Page::list, or the list after
-// one step of a trace) to shapes, with no browser in sight. page.js turns
-// the shapes into SVG; tests/layout.test.mjs tests them under node.
+// one step of a trace) to shapes, with no browser in sight.
+// panel-gambar.js turns the shapes into SVG; tests/layout.test.mjs tests
+// them under node.
 //
 // The drawing shows every node the snapshot holds, once, as a box:
 //   - the chain from HEAD along `next`, in rows, in order (of a long chain,

@@ -138,6 +138,20 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         await write(listCpp);
     });
 
+    await t.test('a node read after its delete is said so, in the step\'s words and at its line', async () => {
+        const learner = readFileSync(path.join(here, '../../tests/learner/list_reads_after_delete.cpp'), 'utf8');
+        await write(learner);
+        assert.match((await compiled()).summary, /^Berhasil dikompilasi/);
+        const frame = await explorer();
+        await run(frame, 'kanan 40', 'kanan 12', 'jejak', 'hapus');
+        const line = lineOf(learner, 'temp->next;');
+        assert.equal(await lastOutput(frame), `! node [12] dipakai setelah dihapus   (baris ${line})`);
+        await frame.locator('#jejak li').nth(2).click();
+        assert.equal(await frame.locator('#posisi .kalimat').textContent(),
+                     'next [40] dibaca: menunjuk [12], padahal node itu sudah dihapus.');
+        await write(listCpp);
+    });
+
     await t.test('a recursion that never ends, touching no node, is stopped at its line and the call that repeats', async () => {
         const learner = listCpp.replace('void cariDLL(std::int32_t value) {',
                                         'void cariDLL(std::int32_t value) {\n    cariDLL(value);');

@@ -9,6 +9,7 @@ import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
 import {list} from './lists.mjs';
+import {adaModul, jalankanModul, tanpaKata} from './modul-halaman.mjs';
 
 const Kalimat = createRequire(import.meta.url)('../kalimat.js');
 
@@ -60,8 +61,26 @@ test('says the list in words: the chain with its pointers, and each node apart f
     assert.equal(Kalimat.daftar(during),
         'Dari HEAD: [7] (HEAD), sudah dihapus. Di luar rantai dari HEAD: [40] (node), tidak terjangkau dari HEAD ' +
         'pada tahap ini; [12] (TAIL, temp), tidak terjangkau dari HEAD pada tahap ini; [9], hilang: tak terjangkau lagi dari HEAD.');
-    const trace = {steps: [{text: 'node baru [22]', change: {kind: 'made', node: 4, nodeName: '[22]', stack: false}, list: three([[4, 22, null, 3]], {temp: 4})}]};
+    const trace = {steps: [{change: {kind: 'made', node: 4, nodeName: '[22]', stack: false}, list: three([[4, 22, null, 3]], {temp: 4})}]};
     assert.equal(Kalimat.daftar(trace.steps[0].list, trace, 0),
         'Dari HEAD: [7] (HEAD); [40]; [12] (TAIL). Di luar rantai dari HEAD: node baru [22] (temp), belum tertaut ke Antrian.');
     assert.equal(Kalimat.daftar(list({nodes: [], chain: []})), 'Antrian kosong. HEAD, TAIL dan temp null.');
+});
+
+// The steps the page's module really writes, in words: kiri 7 on 40, 12.
+test('says each step of an operation as the module records it', {skip: !adaModul && 'the module is not named'}, async () => {
+    const jalankan = await jalankanModul();
+    for (const line of ['kanan 40', 'kanan 12', 'jejak']) jalankan(line);
+    const trace = tanpaKata(jalankan('kiri 7').trace);
+    assert.deepEqual(trace.steps.map((_, i) => Kalimat.langkah(trace, i)), [
+        'value kini bernilai 7.',
+        'Node baru [7] dibuat dengan new, berisi 7; next dan prev-nya null (/).',
+        'temp kini menunjuk node baru [7].',
+        'next node baru [7] kini menunjuk [40], node pertama.',
+        'prev [40] kini menunjuk node baru [7].',
+        'HEAD kini menunjuk node baru [7].',
+    ]);
+    const cari = tanpaKata(jalankan('cari 12').trace);
+    assert.equal(Kalimat.langkah(cari, cari.steps.length - 2), 'Data [12] (12) dibandingkan dengan 12: sama.');
+    assert.equal(Kalimat.langkah(cari, 6), 'node kini menunjuk [40], yang dibaca dari next [7].');
 });

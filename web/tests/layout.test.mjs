@@ -11,6 +11,8 @@ import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
+import {adaModul, jalankanModul} from './modul-halaman.mjs';
+
 const {tata, tataPas, panggung, lebarTeks} = createRequire(import.meta.url)('../layout.js');
 
 // A snapshot: `nodes` are [number, value, next, prev] with optional flags
@@ -140,6 +142,27 @@ test('every fixture, wide and narrow, keeps the layout\'s promises', () => {
             assert.deepEqual(broken(daftar, tata(daftar, null, width)), [], `${name}, ${width} wide`);
         }
     }
+});
+
+// Every step the page's module really writes of a session, with what it
+// changed marked, drawn on its operation's stage.
+test('every step of a session, as the module records it, keeps the layout\'s promises',
+     {skip: !adaModul && 'the module is not named'}, async () => {
+    const jalankan = await jalankanModul();
+    let steps = 0;
+    for (const line of ['jejak', 'kanan 40', 'kanan 12', 'kiri 7', 'kiri 7', 'cari 12', 'hapus']) {
+        const {trace} = jalankan(line);
+        if (trace === null) continue;
+        const stage = panggung(trace.steps.map((s) => s.list));
+        for (const step of trace.steps) {
+            for (const width of [1000, 300]) {
+                const shapes = tata(step.list, step.change, width, stage);
+                assert.deepEqual(broken(step.list, shapes), [], `${line}, step ${step.number}: ${step.text}, ${width} wide`);
+            }
+            ++steps;
+        }
+    }
+    assert.ok(steps > 40, `${steps} steps`);
 });
 
 const box = (shapes, name) => shapes.kotak.find((k) => k.nama === name);

@@ -10,6 +10,7 @@ import {createRequire} from 'node:module';
 import {test} from 'node:test';
 
 import {list} from './lists.mjs';
+import {adaModul, jalankanModul, tanpaKata} from './modul-halaman.mjs';
 
 const require = createRequire(import.meta.url);
 const Tebak = require('../tebak.js');
@@ -95,6 +96,30 @@ test('shows a read, a count, a data write and a node on the stack unasked', () =
     ]) {
         assert.equal(ask(1, text, change), null, text);
     }
+});
+
+// The steps the page's module really writes, asked with their words taken
+// out: each question's right answer is the step as the trace writes it.
+test('asks each step of a session as the module records it, its answer the step\'s own words',
+     {skip: !adaModul && 'the module is not named'}, async () => {
+    const jalankan = await jalankanModul();
+    const kinds = new Set();
+    for (const line of ['jejak', 'kanan 40', 'kanan 12', 'kiri 7', 'cari 12', 'cari 99', 'hapus']) {
+        const {trace} = jalankan(line);
+        trace?.steps.forEach((step, i) => {
+            const q = Tebak.soal(tanpaKata(trace), i);
+            if (q === null) return;
+            kinds.add(step.change.kind);
+            const right = q.pilihan[q.benar];
+            if (step.change.kind === 'compare') {
+                assert.equal(`${q.tanya.replace(/ Ya atau tidak\?$/, '')} ${right}`, step.text);
+            } else if (!step.change.read) {
+                assert.equal(right, step.text, `${line}, step ${step.number}`);
+            }
+            assert.equal(q.ujung.length, q.pilihan.length);
+        });
+    }
+    assert.deepEqual([...kinds].sort(), ['compare', 'deleted', 'local', 'made', 'pointers', 'written']);
 });
 
 test('says the score of the answers given', () => {
