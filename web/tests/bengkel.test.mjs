@@ -148,7 +148,7 @@ test('compiles list.cpp in the browser, names each message\'s line and goes to i
         assert.equal(await lastOutput(frame), `! node [12] dipakai setelah dihapus   (baris ${line})`);
         await frame.locator('#jejak li').nth(2).click();
         assert.equal(await frame.locator('#posisi .kalimat').textContent(),
-                     'next [40] dibaca: menunjuk [12], padahal node itu sudah dihapus.');
+                     'next [40] dibaca: menunjuk [12], node terakhir, padahal node itu sudah dihapus.');
         await write(listCpp);
     });
 
