@@ -18,9 +18,10 @@
 'use strict';
 
 const Blok = (() => {
-    // dwarf.js's reader of bytes, with the names and skips of a module.
-    // dwarf.js comes first wherever this file is used.
-    const {Pembaca: PembacaBita} = typeof Dwarf !== 'undefined' ? Dwarf : require('./dwarf.js');
+    // dwarf.js's reader of bytes, with the names and skips of a module, and
+    // its walk of a module's sections. dwarf.js comes first wherever this
+    // file is used.
+    const {Pembaca: PembacaBita, bagianModul} = typeof Dwarf !== 'undefined' ? Dwarf : require('./dwarf.js');
     class Pembaca extends PembacaBita {
         nama() {
             const n = this.uleb();
@@ -33,14 +34,11 @@ const Blok = (() => {
     // The module's sections: {imports (the functions imported, in order),
     // functions (the bodies, [start, end]), names (function index -> name)}.
     function bagian(modul) {
-        const r = new Pembaca(modul, 8);
         const impor = [];
         const badan = [];
         const nama = new Map();
-        while (r.at < modul.length) {
-            const id = r.u8();
-            const ukuran = r.uleb();
-            const akhir = r.at + ukuran;
+        for (const {id, start, end, name} of bagianModul(modul)) {
+            const r = new Pembaca(modul, start);
             if (id === 2) {
                 for (let n = r.uleb(); n > 0; --n) {
                     const modulNya = r.nama();
@@ -74,8 +72,8 @@ const Blok = (() => {
                     badan.push([r.at, r.at + panjang]);
                     r.lewati(panjang);
                 }
-            } else if (id === 0 && r.nama() === 'name') {
-                while (r.at < akhir) {
+            } else if (id === 0 && name === 'name') {
+                while (r.at < end) {
                     const jenis = r.u8();
                     const panjang = r.uleb();
                     const sesudah = r.at + panjang;
@@ -88,7 +86,6 @@ const Blok = (() => {
                     r.at = sesudah;
                 }
             }
-            r.at = akhir;
         }
         return {impor, badan, nama};
     }

@@ -67,31 +67,45 @@ const Dwarf = (() => {
         }
     }
 
+    // Each section of a WebAssembly module, in order: {id, at (where the
+    // section starts), start and end (of its contents), name (of a custom
+    // section, whose contents start after it)}. The one walk of a module's
+    // sections, for this file and blok.js.
+    function bagianModul(modul) {
+        const r = new Pembaca(modul, 8);
+        const semua = [];
+        while (r.at < modul.length) {
+            const at = r.at;
+            const id = r.u8();
+            const size = r.uleb();
+            const end = r.at + size;
+            let name;
+            if (id === 0) {
+                const nameLength = r.uleb();
+                name = new TextDecoder().decode(modul.subarray(r.at, r.at + nameLength));
+                r.at += nameLength;
+            }
+            semua.push({id, at, start: r.at, end, name});
+            r.at = end;
+        }
+        return semua;
+    }
+
     // The module's custom sections by name, where its code section's
     // contents start, and where the custom sections that follow the code
     // start (the names, the debugging information), which a page can leave
     // out without moving any code.
     function bagian(modul) {
-        const r = new Pembaca(modul, 8);
         const custom = {};
         let codeStart = -1;
         let customAfterCode = modul.length;
-        while (r.at < modul.length) {
-            const sectionAt = r.at;
-            const id = r.u8();
-            const size = r.uleb();
-            const end = r.at + size;
-            if (id === 10) codeStart = r.at;
-            if (id === 0 && codeStart >= 0 && customAfterCode === modul.length) customAfterCode = sectionAt;
+        for (const {id, at, start, end, name} of bagianModul(modul)) {
+            if (id === 10) codeStart = start;
+            if (id === 0 && codeStart >= 0 && customAfterCode === modul.length) customAfterCode = at;
             if (id !== 0 && customAfterCode < modul.length) {
                 throw new Error('a section other than custom after the custom sections that follow the code');
             }
-            if (id === 0) {
-                const nameLength = r.uleb();
-                const name = new TextDecoder().decode(modul.subarray(r.at, r.at + nameLength));
-                custom[name] = modul.subarray(r.at + nameLength, end);
-            }
-            r.at = end;
+            if (id === 0) custom[name] = modul.subarray(start, end);
         }
         if (codeStart < 0) throw new Error('no code section');
         return {custom, codeStart, customAfterCode};
@@ -398,7 +412,7 @@ const Dwarf = (() => {
         return {tabel, fungsi: fungsiDari(units, filesAt, isList, codeStart, tabel)};
     }
 
-    return {baca, bagian, Pembaca};
+    return {baca, bagian, bagianModul, Pembaca};
 })();
 
 if (typeof module !== 'undefined') module.exports = Dwarf;
