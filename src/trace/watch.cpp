@@ -173,13 +173,13 @@ std::uintptr_t stackBudget(std::uintptr_t now) {
 // noteMayBeLost, and HEAD, TAIL and temp as the operation found them, if
 // they moved) is alive and not surely reached from HEAD.
 bool nodesMayBeLost() {
+    const auto lost = [](const Node* node) { return isAlive(node) && !surelyReached(node); };
     for (std::size_t p = 0; p < 3; ++p) {
-        if (pointersNow()[p] != watch.pointersAtStart[p]) {
-            watch.mayBeLost.push_back(watch.pointersAtStart[p]);
+        if (pointersNow()[p] != watch.pointersAtStart[p] && lost(watch.pointersAtStart[p])) {
+            return true;
         }
     }
-    return std::any_of(watch.mayBeLost.begin(), watch.mayBeLost.end(),
-                       [](const Node* node) { return isAlive(node) && !surelyReached(node); });
+    return std::any_of(watch.mayBeLost.begin(), watch.mayBeLost.end(), lost);
 }
 
 std::size_t nodesInPlay() {
@@ -353,10 +353,11 @@ void noteMayBeLost(const Node* node) {
 
 namespace {
 
-// Whether the operation, past a bound, must stop now, with the stack at
-// `stack`: at once with every step recorded; otherwise once its last steps
-// are recorded, which the first bound passed starts.
-bool lastStepsTaken(Watch::Bound bound, std::uintptr_t stack) {
+// Notes that the operation is past `bound`, with the stack at `stack`, and
+// says whether it must stop now: at once with every step recorded;
+// otherwise once its last steps are recorded, which the first bound passed
+// starts recording.
+bool notePastBound(Watch::Bound bound, std::uintptr_t stack) {
     if (watch.recordAll) {
         if (watch.passed == Watch::Bound::kNone) watch.passed = bound;
         return true;
@@ -397,7 +398,7 @@ std::string pastBoundWhy() {
 }
 
 void outputPastBound(std::size_t past) {
-    if (lastStepsTaken(Watch::Bound::kOutput, stackHere()) || past > kLastOutput) {
+    if (notePastBound(Watch::Bound::kOutput, stackHere()) || past > kLastOutput) {
         stopWith(pastBoundWhy());
     }
 }
@@ -405,13 +406,13 @@ void outputPastBound(std::size_t past) {
 }  // namespace
 
 void readPastBound() {
-    if (lastStepsTaken(Watch::Bound::kReads, stackHere())) stopWith(pastBoundWhy());
+    if (notePastBound(Watch::Bound::kReads, stackHere())) stopWith(pastBoundWhy());
 }
 
 bool blockPastBound(std::uintptr_t stack) {
     const Watch::Bound bound =
         blockCount.blocks > blockCount.bound ? Watch::Bound::kBlocks : Watch::Bound::kStack;
-    if (!lastStepsTaken(bound, stack)) return false;
+    if (!notePastBound(bound, stack)) return false;
     noteStop(pastBoundWhy());
     return true;
 }
