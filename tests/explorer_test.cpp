@@ -224,7 +224,7 @@ TEST_F(Recorder, HoldsADeletedNodeWhileALinkPointsAtIt) {
     EXPECT_EQ(trace.steps, (Steps{"baca [1].next: [2]", "baca [2].next: [3] (node sudah dihapus)",
                                   "temp = [3]"}));
     EXPECT_EQ(faultTexts(trace), (Steps{"node [2] dipakai setelah dihapus",
-                                   "temp masih menunjuk node [3], yang sudah dihapus"}));
+                                        "temp masih menunjuk node [3], yang sudah dihapus"}));
 }
 
 // A node made as a local variable is a step, with the links its code gives
@@ -289,7 +289,7 @@ TEST_F(Recorder, ShowsALinkWrittenOnADeletedNode) {
     const trace::Trace trace = recorded([&] { HEAD->next = b; });
     EXPECT_EQ(trace.steps, (Steps{"[1].next = [2] (node sudah dihapus)"}));
     EXPECT_EQ(faultTexts(trace), (Steps{"node [1] dipakai setelah dihapus",
-                                   "HEAD masih menunjuk node [1], yang sudah dihapus"}));
+                                        "HEAD masih menunjuk node [1], yang sudah dihapus"}));
 }
 
 // Numbers start again only when no node is in play: a node deleted and
@@ -532,7 +532,8 @@ TEST_F(PageRun, TracesEachStepWithTheListAfterIt) {
         answer, count,
         {
             first,
-            number(1) + R"("text":"node baru [3]","change":{"kind":"made","node":3,"nodeName":"[3]","stack":false},"list":)" +
+            number(1) +
+                R"("text":"node baru [3]","change":{"kind":"made","node":3,"nodeName":"[3]","stack":false},"list":)" +
                 chain,
             apart + R"(,"othersLeftOut":0,"head":)" + pointer(1, 40) + R"(,"tail":)" +
                 pointer(2, 7) + R"(,"temp":)" + pointer(2, 7),

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <initializer_list>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,47 +99,57 @@ private:
         return out;
     }
     Json next() {
-        Json value;
         space();
         if (at_ >= text_.size()) {
             fail("no value");
-        } else if (text_[at_] == '{') {
-            value.type = Json::Type::kObject;
-            ++at_;
-            while (!take('}') && error_.empty()) {
-                if (!value.fields.empty() && !take(',')) fail("no comma between fields");
-                space();
-                std::string key = string();
-                if (!take(':')) fail("no colon after a key");
-                value.fields.emplace_back(std::move(key), next());
-            }
-        } else if (text_[at_] == '[') {
-            value.type = Json::Type::kArray;
-            ++at_;
-            while (!take(']') && error_.empty()) {
-                if (!value.items.empty() && !take(',')) fail("no comma between items");
-                value.items.push_back(next());
-            }
-        } else if (text_[at_] == '"') {
+            return {};
+        }
+        if (text_[at_] == '{') return object();
+        if (text_[at_] == '[') return array();
+        Json value;
+        if (text_[at_] == '"') {
             value.type = Json::Type::kString;
             value.text = string();
-        } else if (word("true")) {
+        } else if (word("true") || word("false")) {
             value.type = Json::Type::kBoolean;
-            value.boolean = true;
-        } else if (word("false")) {
-            value.type = Json::Type::kBoolean;
-        } else if (word("null")) {
-            value.type = Json::Type::kNull;
-        } else {
-            value.type = Json::Type::kNumber;
-            const std::size_t start = at_;
-            if (at_ < text_.size() && text_[at_] == '-') ++at_;
-            while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) {
-                ++at_;
-            }
-            value.text = text_.substr(start, at_ - start);
-            if (value.text.empty() || value.text == "-") fail("not a value");
+            value.boolean = text_.compare(at_ - 4, 4, "true") == 0;
+        } else if (!word("null")) {
+            value = number();
         }
+        return value;
+    }
+    Json object() {
+        Json value;
+        value.type = Json::Type::kObject;
+        ++at_;
+        while (!take('}') && error_.empty()) {
+            if (!value.fields.empty() && !take(',')) fail("no comma between fields");
+            space();
+            std::string key = string();
+            if (!take(':')) fail("no colon after a key");
+            value.fields.emplace_back(std::move(key), next());
+        }
+        return value;
+    }
+    Json array() {
+        Json value;
+        value.type = Json::Type::kArray;
+        ++at_;
+        while (!take(']') && error_.empty()) {
+            if (!value.items.empty() && !take(',')) fail("no comma between items");
+            value.items.push_back(next());
+        }
+        return value;
+    }
+    Json number() {
+        Json value;
+        value.type = Json::Type::kNumber;
+        const std::size_t start = at_;
+        if (at_ < text_.size() && text_[at_] == '-') ++at_;
+        while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0)
+            ++at_;
+        value.text = text_.substr(start, at_ - start);
+        if (value.text.empty() || value.text == "-") fail("not a value");
         return value;
     }
 
@@ -147,6 +157,13 @@ private:
     std::size_t at_ = 0;
     std::string error_;
 };
+
+// `parts`, one after another.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
 
 Json decoded(const std::string& text) {
     Decoder decoder(text);
@@ -162,7 +179,7 @@ public:
     Schema() : schema_(decoded(kPageSchema)) {}
 
     void check(const Json& value, const std::string& type, const std::string& path) {
-        if (!matches(value, type, path)) faults_.push_back(path + ": not " + type);
+        if (!matches(value, type, path)) faults_.push_back(joined({path, ": not ", type}));
     }
 
     [[nodiscard]] const std::vector<std::string>& faults() const { return faults_; }
@@ -201,46 +218,66 @@ private:
         if (type == "integer") return value.type == Type::kNumber;
         if (type == "boolean") return value.type == Type::kBoolean;
         if (type == "null") return value.type == Type::kNull;
-        if (type.front() == '[' || type.front() == '{') {
-            const bool array = type.front() == '[';
-            if (value.type != (array ? Type::kArray : Type::kObject)) return false;
-            const std::string of = type.substr(1, type.size() - 2);
-            for (std::size_t i = 0; i < (array ? value.items.size() : value.fields.size()); ++i) {
-                if (!array && value.fields[i].first.find_first_not_of("0123456789") != std::string::npos) {
-                    return false;
-                }
-                const Json& item = array ? value.items[i] : value.fields[i].second;
-                check(item, of, path + "[" + (array ? std::to_string(i) : value.fields[i].first) + "]");
-            }
-            return true;
-        }
+        if (type.front() == '[') return matchesArray(value, type.substr(1, type.size() - 2), path);
+        if (type.front() == '{') return matchesMap(value, type.substr(1, type.size() - 2), path);
         if (type == "change") {
             const Json* kind = value.field("kind");
             if (value.type != Type::kObject || kind == nullptr) return false;
             kinds_.insert(kind->text);
-            return matchesOne(value, "change." + kind->text, path);
+            return matchesOne(value, joined({"change.", kind->text}), path);
         }
         const Json* definition = schema_.field(type);
         if (definition == nullptr) return value.type == Type::kString && value.text == type;
-        if (value.type != Type::kObject) return false;
-        for (const auto& [name, declared] : definition->fields) {
+        return value.type == Type::kObject && matchesObject(value, type, *definition, path);
+    }
+
+    bool matchesArray(const Json& value, const std::string& of, const std::string& path) {
+        if (value.type != Json::Type::kArray) return false;
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            check(value.items[i], of, joined({path, "[", std::to_string(i), "]"}));
+        }
+        return true;
+    }
+
+    // An object whose keys are numbers, each value of type `of`.
+    bool matchesMap(const Json& value, const std::string& of, const std::string& path) {
+        if (value.type != Json::Type::kObject) return false;
+        const bool numbers =
+            std::all_of(value.fields.begin(), value.fields.end(), [](const auto& f) {
+                return !f.first.empty() &&
+                       f.first.find_first_not_of("0123456789") == std::string::npos;
+            });
+        for (const auto& [key, item] : value.fields) check(item, of, joined({path, "[", key, "]"}));
+        return numbers;
+    }
+
+    // An object of the schema's `type`: each field it names (but those
+    // that may be left out) of its type, and no other.
+    bool matchesObject(const Json& value, const std::string& type, const Json& definition,
+                       const std::string& path) {
+        for (const auto& [name, declared] : definition.fields) {
             const bool optional = name.back() == '?';
             const std::string field = optional ? name.substr(0, name.size() - 1) : name;
-            const std::string fieldType = declared.text.substr(0, declared.text.find(": "));
             const Json* got = value.field(field);
             if (got == nullptr) {
-                if (!optional) faults_.push_back(path + "." + field + ": missing");
+                if (!optional) note(path, field, ": missing");
                 continue;
             }
-            seen_.insert(type + "." + field);
-            check(*got, fieldType, path + "." + field);
+            seen_.insert(joined({type, ".", field}));
+            check(*got, declared.text.substr(0, declared.text.find(": ")),
+                  joined({path, ".", field}));
         }
         for (const auto& [name, got] : value.fields) {
-            if (definition->field(name) == nullptr && definition->field(name + "?") == nullptr) {
-                faults_.push_back(path + "." + name + ": not in the schema");
+            if (definition.field(name) == nullptr && definition.field(name + "?") == nullptr) {
+                note(path, name, ": not in the schema");
             }
         }
         return true;
+    }
+
+    // Notes the fault `what` of the field `field` at `path`.
+    void note(const std::string& path, const std::string& field, const char* what) {
+        faults_.push_back(joined({path, ".", field, what}));
     }
 
     Json schema_;
@@ -302,7 +339,8 @@ TEST_F(PageSchema, StopsFaultsAndLastStepsHoldExactlyTheirFields) {
     run({"jejak", "kiri 1", "jejak"});
     forty->next = twelve;
     EXPECT_EQ(schema_.faults(), std::vector<std::string>{});
-    for (const char* field : {"stop.text", "stop.line", "lastStep.lines", "fault.kind", "fault.line"}) {
+    for (const char* field :
+         {"stop.text", "stop.line", "lastStep.lines", "fault.kind", "fault.line"}) {
         EXPECT_EQ(schema_.fieldsSeen().count(field), 1U) << field;
     }
 }

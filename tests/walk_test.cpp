@@ -138,11 +138,15 @@ TEST_F(PageWalk, ShowsEachComparisonAndEachCountOfASearch) {
             << step;
     }
     const std::string last = stepOf(answer, 9);
-    EXPECT_NE(last.find(R"("change":{"kind":"number","name":"ketemu","value":"true"})"), std::string::npos)
+    EXPECT_NE(last.find(R"("change":{"kind":"number","name":"ketemu","value":"true"})"),
+              std::string::npos)
         << last;
     EXPECT_NE(last.find(R"({"name":"ketemu","value":"true","changed":true})"), std::string::npos)
         << last;
-    EXPECT_NE(stepOf(answer, 5).find(R"("change":{"kind":"compare","node":1,"nodeName":"[5]","value":5,"compared":7,"equal":false,"onDeleted":false})"), std::string::npos)
+    EXPECT_NE(
+        stepOf(answer, 5).find(
+            R"("change":{"kind":"compare","node":1,"nodeName":"[5]","value":5,"compared":7,"equal":false,"onDeleted":false})"),
+        std::string::npos)
         << answer;
 }
 

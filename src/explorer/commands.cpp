@@ -32,19 +32,56 @@ constexpr std::size_t kDrawnAfterChange = 12;
 // A word quoted in a message is cut to at most this many characters.
 constexpr std::size_t kQuotedAtMost = 32;
 
-const char* const kHelp =
-    "Perintah:\n"
-    "  kanan N   tambah N di ujung kanan (insertKANAN)\n"
-    "  kiri N    tambah N di ujung kiri (insertKIRI)\n"
-    "  cari N    cari N mulai dari HEAD (cariDLL)\n"
-    "  tampil    tampilkan isi Antrian (tampil)\n"
-    "  gambar    gambar node, next, prev, HEAD dan TAIL\n"
-    "  hapus     hapus semua node (clear)\n"
-    "  jejak     nyalakan atau matikan jejak: tiap langkah sebuah operasi\n"
-    "  bantuan   daftar perintah ini\n"
-    "  keluar    selesai\n"
-    "N adalah bilangan bulat dari -2147483648 sampai 2147483647. Setelah kanan,\n"
-    "kiri dan hapus, Antrian digambar selama isinya paling banyak 12 node.\n";
+// The explorer's commands, in the order the help lists them: each one's
+// name, whether it takes a number (N), the list's operation it runs, if it
+// runs one (its name as a stop's message names it, and the call), whether
+// the list is drawn after it, and its line of help.
+struct Command {
+    std::string_view name;
+    bool takesNumber;
+    const char* operation;  // or null
+    void (*run)(std::int32_t value);
+    bool drawsAfter;
+    const char* help;
+};
+constexpr std::array<Command, 9> kCommands = {{
+    {"kanan", true, "insertKANAN", [](std::int32_t value) { insertKANAN(value); }, true,
+     "tambah N di ujung kanan (insertKANAN)"},
+    {"kiri", true, "insertKIRI", [](std::int32_t value) { insertKIRI(value); }, true,
+     "tambah N di ujung kiri (insertKIRI)"},
+    {"cari", true, "cariDLL", [](std::int32_t value) { cariDLL(value); }, false,
+     "cari N mulai dari HEAD (cariDLL)"},
+    {"tampil", false, "tampil", [](std::int32_t) { tampil(); }, false,
+     "tampilkan isi Antrian (tampil)"},
+    {"gambar", false, nullptr, nullptr, false, "gambar node, next, prev, HEAD dan TAIL"},
+    {"hapus", false, "clear", [](std::int32_t) { clear(); }, true, "hapus semua node (clear)"},
+    {"jejak", false, nullptr, nullptr, false,
+     "nyalakan atau matikan jejak: tiap langkah sebuah operasi"},
+    {"bantuan", false, nullptr, nullptr, false, "daftar perintah ini"},
+    {"keluar", false, nullptr, nullptr, false, "selesai"},
+}};
+
+// The command named `name`, or null.
+const Command* commandNamed(std::string_view name) {
+    const auto* const found = std::find_if(kCommands.begin(), kCommands.end(),
+                                           [&](const Command& c) { return c.name == name; });
+    return found == kCommands.end() ? nullptr : found;
+}
+
+// What `bantuan` prints: a line of each command, then what N is.
+std::string help() {
+    std::string text = "Perintah:\n";
+    for (const Command& command : kCommands) {
+        std::string name(command.name);
+        if (command.takesNumber) name += " N";
+        name.resize(std::max<std::size_t>(name.size() + 1, 10), ' ');
+        text += "  " + name + command.help + "\n";
+    }
+    return text +
+           "N adalah bilangan bulat dari -2147483648 sampai 2147483647. Setelah kanan,\n"
+           "kiri dan hapus, Antrian digambar selama isinya paling banyak " +
+           std::to_string(kDrawnAfterChange) + " node.\n";
+}
 
 // `text` cut to at most `limit` characters, the cut marked by "...". The cut
 // never splits a UTF-8 character.
@@ -189,48 +226,25 @@ void printStep(std::ostream& out, std::size_t number, const std::string& step,
     printLastLine(out, line, label.size(), where);
 }
 
-bool isCommandWithoutNumber(std::string_view command) {
-    static constexpr std::array<std::string_view, 6> kNames = {"tampil", "gambar",  "hapus",
-                                                               "jejak",  "bantuan", "keluar"};
-    return std::find(kNames.begin(), kNames.end(), command) != kNames.end();
-}
-
 // Returns why `words` (a command and what follows it) cannot run, or an
-// empty string; the number that kanan, kiri and cari take goes to `value`.
+// empty string; the number a command takes (kanan, kiri, cari) goes to
+// `value`.
 std::string check(const std::vector<std::string_view>& words, std::int32_t& value) {
-    const std::string_view command = words.front();
-    if (command == "kanan" || command == "kiri" || command == "cari") {
-        std::string problem = checkArguments(words, 1);
-        return problem.empty() ? readNumber(words[1], value) : problem;
+    const Command* const command = commandNamed(words.front());
+    if (command == nullptr) {
+        return message("Perintah tidak dikenal: ", words.front(),
+                       ". Ketik bantuan untuk daftar perintah.");
     }
-    if (isCommandWithoutNumber(command)) return checkArguments(words, 0);
-    return message("Perintah tidak dikenal: ", command, ". Ketik bantuan untuk daftar perintah.");
+    if (!command->takesNumber) return checkArguments(words, 0);
+    std::string problem = checkArguments(words, 1);
+    return problem.empty() ? readNumber(words[1], value) : problem;
 }
 
-// The list's operation that `command` names, with its argument, as a stop's
-// message names it.
-std::string operationName(std::string_view command, std::int32_t value) {
-    const std::string number = std::to_string(value);
-    if (command == "kanan") return "insertKANAN(" + number + ")";
-    if (command == "kiri") return "insertKIRI(" + number + ")";
-    if (command == "cari") return "cariDLL(" + number + ")";
-    if (command == "tampil") return "tampil()";
-    return "clear()";
-}
-
-// Runs the list's operation that `command` names.
-void operate(std::string_view command, std::int32_t value) {
-    if (command == "kanan") {
-        insertKANAN(value);
-    } else if (command == "kiri") {
-        insertKIRI(value);
-    } else if (command == "cari") {
-        cariDLL(value);
-    } else if (command == "tampil") {
-        tampil();
-    } else {
-        clear();  // hapus
-    }
+// The list's operation that `command` runs, with its argument, as a stop's
+// message names it: "insertKANAN(22)", "clear()".
+std::string operationName(const Command& command, std::int32_t value) {
+    return std::string(command.operation) + "(" +
+           (command.takesNumber ? std::to_string(value) : std::string()) + ")";
 }
 
 }  // namespace
@@ -295,32 +309,29 @@ std::string Session::run(std::string_view line) {
     std::string problem = check(words, value);
     if (!problem.empty()) return problem;
 
-    const std::string_view command = words.front();
+    const Command& command = *commandNamed(words.front());
     const bool forPage = display_ == Display::kPage;
-    if (command == "gambar") {
-        // Drawn below, once the walk from HEAD is known to end.
-    } else if (command == "jejak") {
-        tracing_ = !tracing_;
-        std::cout << (tracing_ ? "Jejak: nyala\n" : "Jejak: mati\n");
-    } else if (command == "bantuan") {
-        std::cout << kHelp;
-    } else if (command == "keluar") {
-        ended_ = true;
-    } else {
+    if (command.run != nullptr) {
         // Watched only while the operation runs, so that the drawing's reads
         // are never steps. A stop leaves the list as the operation left it.
         trace::Operation operation(operationName(command, value), tracing_, forPage);
-        operation.run([&] { operate(command, value); });
+        operation.run([&] { command.run(value); });
         lastTrace_ = operation.finish();
         traced_ = true;
         // With the trace off, the trace holds only the faults, and the last
         // steps of a stop.
         if (!forPage) printTrace(std::cout, lastTrace_);
+    } else if (command.name == "jejak") {
+        tracing_ = !tracing_;
+        std::cout << (tracing_ ? "Jejak: nyala\n" : "Jejak: mati\n");
+    } else if (command.name == "bantuan") {
+        std::cout << help();
+    } else if (command.name == "keluar") {
+        ended_ = true;
     }
-
-    const bool changes = command == "kanan" || command == "kiri" || command == "hapus";
-    if (!forPage && changes) drawUpTo(kDrawnAfterChange);
-    if (!forPage && command == "gambar") drawUpTo(static_cast<std::size_t>(-1));
+    // gambar draws the whole list, once the walk from HEAD is known to end.
+    if (!forPage && command.drawsAfter) drawUpTo(kDrawnAfterChange);
+    if (!forPage && command.name == "gambar") drawUpTo(static_cast<std::size_t>(-1));
     return "";
 }
 

@@ -200,12 +200,13 @@ std::string field(const trace::StepSnapshot& step) {
 // drawing to mark, and for the page's sentences and questions to be made
 // from, never from the step's words.
 std::string change(const trace::StepSnapshot& step) {
-    static const std::array<const char*, 9> kKinds = {"made",   "deleted", "written",
-                                                      "read",   "pointers", "local",
-                                                      "value",  "compare", "number"};
+    static const std::array<const char*, 9> kKinds = {
+        "made", "deleted", "written", "read", "pointers", "local", "value", "compare", "number"};
     Object change;
     change.add("kind", std::string("\"") + kKinds.at(static_cast<std::size_t>(step.change)) + "\"");
-    const auto node = [&] { change.add("node", link(step.node)).add("nodeName", quoted(step.nodeName)); };
+    const auto node = [&] {
+        change.add("node", link(step.node)).add("nodeName", quoted(step.nodeName));
+    };
     switch (step.change) {
         case trace::Change::kMade:
             node();
@@ -230,7 +231,8 @@ std::string change(const trace::StepSnapshot& step) {
             break;
         case trace::Change::kCompare:
             node();
-            change.add("value", std::to_string(step.value)).add("compared", std::to_string(step.compared));
+            change.add("value", std::to_string(step.value))
+                .add("compared", std::to_string(step.compared));
             change.add("equal", step.equal).add("onDeleted", step.onDeleted);
             break;
         case trace::Change::kNumber:
@@ -252,7 +254,9 @@ std::string change(const trace::StepSnapshot& step) {
     }
     // The link that a change of a pointer or local read, if it did.
     if (step.fromLink) {
-        change.add("read", Object().add("node", std::to_string(step.node)).add("field", field(step)).text());
+        change.add(
+            "read",
+            Object().add("node", std::to_string(step.node)).add("field", field(step)).text());
     }
     return change.text();
 }
@@ -383,7 +387,8 @@ std::string Page::run(std::string_view line) {
     return "{\"output\":" + quoted(output) + ",\"refusal\":" + quoted(refusal) +
            ",\"tracing\":" + (session_.tracing() ? "true" : "false") +
            ",\"ended\":" + (ended ? "true" : "false") +
-           ",\"trace\":" + (traced ? json(*trace) : "null") + faultsAndLastSteps(trace, traced) + "}";
+           ",\"trace\":" + (traced ? json(*trace) : "null") + faultsAndLastSteps(trace, traced) +
+           "}";
 }
 
 std::string Page::list() {

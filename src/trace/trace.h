@@ -141,18 +141,18 @@ struct StepSnapshot {
     bool fromLink = false;
     // What else the recorder knows of the step, each fact on its own, as
     // the step's words say it too:
-    std::string nodeName;         // `node`'s name ("/" through null)
-    std::uint32_t target = 0;     // kWritten, kRead, kLocal: where the link or local points
-    bool onDeleted = false;       // on a node deleted already (kDeleted: deleted again)
-    bool viaNull = false;         // kWritten, kRead: through a null pointer
-    bool unwritten = false;       // kRead: of a link never written
-    bool onStack = false;         // kMade, kDeleted: a node not made with new
-    std::int64_t value = 0;       // kValue: the value written; kCompare: the node's value
-    std::int64_t compared = 0;    // kCompare: what it was compared with
-    bool equal = false;           // kCompare: whether the two are equal
-    bool changesData = false;     // kValue: of a node in the list before the operation,
-    std::string nameBefore;       // named so by its value before the write
-    std::string number;           // kNumber: the value written, as the step says it ("2")
+    std::string nodeName;       // `node`'s name ("/" through null)
+    std::uint32_t target = 0;   // kWritten, kRead, kLocal: where the link or local points
+    bool onDeleted = false;     // on a node deleted already (kDeleted: deleted again)
+    bool viaNull = false;       // kWritten, kRead: through a null pointer
+    bool unwritten = false;     // kRead: of a link never written
+    bool onStack = false;       // kMade, kDeleted: a node not made with new
+    std::int64_t value = 0;     // kValue: the value written; kCompare: the node's value
+    std::int64_t compared = 0;  // kCompare: what it was compared with
+    bool equal = false;         // kCompare: whether the two are equal
+    bool changesData = false;   // kValue: of a node in the list before the operation,
+    std::string nameBefore;     // named so by its value before the write
+    std::string number;         // kNumber: the value written, as the step says it ("2")
     // The other locals of the list's functions running, where the build
     // sees them: each written so far, with its value, and whether it was
     // written since the step before.

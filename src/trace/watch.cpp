@@ -549,7 +549,8 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     if (promiseBroken) {
         Fault fault{Fault::Kind::kBrokenPromise, broken.node};
         fault.promise = broken;
-        trace.faults.push_back({fault.kind, fault.node.number, describe(fault, name), broken.place});
+        trace.faults.push_back(
+            {fault.kind, fault.node.number, describe(fault, name), broken.place});
     }
     if (watch.snapshots) trace.snapshots = replay(events, recordedValues(), name);
     forgetEvents();
