@@ -189,158 +189,197 @@ const tataLetak = (() => {
     // The shapes of `daftar`, drawn `lebarTersedia` units wide at most (one
     // box a row if even that is too wide), with what `perubahan` did marked,
     // on the stage `pg` (panggung) of the operation it is a step of, or of
-    // its own.
+    // its own. Each part is laid out by a function of its own, on `t`, what
+    // they share: the step, the stage, the slots and the shapes so far.
     function tata(daftar, perubahan, lebarTersedia, pg = panggung([daftar])) {
-        const semua = [...daftar.chain, ...daftar.others];
-        // A link's target: a node's name, null, or "?" for a pointer that is
-        // no node's (a link never written).
         const nama = N.penamaNode(daftar);
-        const namaDari = (nomor) => nomor === null ? null : nama(nomor);
-        const W = pg.lebarKotak;
-        const KIRI = pg.kiri;
+        const t = {
+            daftar, pg, lebarTersedia, berubah: perubahan ?? {},
+            W: pg.lebarKotak, KIRI: pg.kiri,
+            semua: [...daftar.chain, ...daftar.others],
+            // A link's target: a node's name, null, or "?" for a pointer
+            // that is no node's (a link never written).
+            namaDari: (nomor) => nomor === null ? null : nama(nomor),
+            kotak: new Map(),  // number -> the item of a node's box drawn
+            hasil: {kotak: [], tautan: [], penunjuk: [], teks: [], celah: null, jalanMasuk: null},
+        };
+        aturSlot(t);
+        aturPenunjuk(t);
+        // Top to bottom: the loose pointers, each row, the texts under them,
+        // then the lost nodes.
+        let y = tataPenunjukLepas(t, 8);
+        y = tataBaris(t, y);
+        y = tataTeksBawah(t, y);
+        y = tataHilang(t, y);
+        tataKotak(t);
+        tataTautan(t);
+        tataPenunjukDiKotak(t);
+        return ukur(t, y);
+    }
 
-        const kotak = new Map();   // number -> the box of a node drawn
-        const hasil = {kotak: [], tautan: [], penunjuk: [], teks: [], celah: null, jalanMasuk: null};
-
-        // The slots, in rows: each node of the stage where this step draws
-        // it, the box of those left out where it has one, or nothing.
-        const diGambar = new Map(semua.map((n) => [n.number, n]));
-        const barisan = pg.urutan.map((kunci) => {
+    // The slots, in rows (`t.baris`): each node of the stage where this
+    // step draws it, the box of those left out where it has one, or
+    // nothing (`t.barisan`, in order); the nodes in a slot (`t.diSlot`),
+    // and the lost nodes that were in no chain, which stand apart below
+    // (`t.hilang`).
+    function aturSlot(t) {
+        const {daftar, pg, W, KIRI} = t;
+        const diGambar = new Map(t.semua.map((n) => [n.number, n]));
+        t.barisan = pg.urutan.map((kunci) => {
             if (kunci !== 'celah') return {kunci, n: diGambar.get(kunci) ?? null, w: W};
             return daftar.chainLeftOut > 0
                 ? {kunci, celah: daftar.chainLeftOut, teks: teksCelah(daftar.chainLeftOut), w: Math.max(W, pg.lebarCelah)}
                 : {kunci, n: null, w: Math.max(W, pg.lebarCelah)};
         });
-        const baris = [];
+        t.baris = [];
         let x = KIRI;
-        for (const item of barisan) {
-            if (baris.length === 0 || (x + item.w + TEPI > lebarTersedia && baris.at(-1).length > 0)) {
-                baris.push([]);
+        for (const item of t.barisan) {
+            if (t.baris.length === 0 || (x + item.w + TEPI > t.lebarTersedia && t.baris.at(-1).length > 0)) {
+                t.baris.push([]);
                 x = KIRI;
             }
             item.x = x;
-            item.baris = baris.length - 1;
-            item.kolom = baris.at(-1).length;
-            baris.at(-1).push(item);
+            item.baris = t.baris.length - 1;
+            item.kolom = t.baris.at(-1).length;
+            t.baris.at(-1).push(item);
             x += item.w + JARAK;
         }
-        const diSlot = new Map(barisan.filter((i) => i.n).map((i) => [i.n.number, i]));
-        // A lost node that was in no chain: apart, below.
-        const hilang = semua.filter((n) => !diSlot.has(n.number));
-        const terpisah = [];  // their items
+        t.diSlot = new Map(t.barisan.filter((i) => i.n).map((i) => [i.n.number, i]));
+        t.hilang = t.semua.filter((n) => !t.diSlot.has(n.number));
+        t.terpisah = [];  // the items of those lost nodes
+    }
 
-        // The pointers: on the box they point to, or, null or not drawn, on
-        // a line of their own at the top, each in its own place there.
-        const penunjuk = penunjukDari(daftar);
-        const tumpukan = new Map();  // number -> the names of the pointers on it, in order
-        const digambar = (nomor) => diSlot.has(nomor) || hilang.some((n) => n.number === nomor);
-        const lepas = new Map();
-        for (const [namaP, p] of penunjuk) {
+    // The pointers (`t.penunjuk`): on the box they point to (`t.tumpukan`,
+    // number -> the names on it, in order), or, null or not drawn, on a
+    // line of their own at the top (`t.lepas`).
+    function aturPenunjuk(t) {
+        t.penunjuk = penunjukDari(t.daftar);
+        t.tumpukan = new Map();
+        t.lepas = new Map();
+        const digambar = (nomor) => t.diSlot.has(nomor) || t.hilang.some((n) => n.number === nomor);
+        for (const [namaP, p] of t.penunjuk) {
             if (p !== null && digambar(p.number)) {
-                tumpukan.set(p.number, [...(tumpukan.get(p.number) ?? []), namaP]);
+                t.tumpukan.set(p.number, [...(t.tumpukan.get(p.number) ?? []), namaP]);
             } else {
-                lepas.set(namaP, p);
+                t.lepas.set(namaP, p);
             }
         }
-        // The room for the pointers stacked on a row's boxes: the most that
-        // any step of the stage puts on one of them.
-        const tinggiTumpukan = (items) => {
-            const k = Math.max(0, ...items.map((i) => Math.max(pg.tumpukan.get(i.kunci ?? i.n?.number) ?? 0,
-                (tumpukan.get(i.n?.number) ?? []).length)));
-            return k * BARIS_PENUNJUK + (k > 0 ? 20 : 8);
-        };
+    }
 
-        // Top to bottom: the loose pointers, each row, the texts under them,
-        // then the lost nodes.
-        let y = 8;
-        if (pg.lepas.length > 0 || lepas.size > 0) {
-            let xl = 8;
-            const tempat = [...pg.lepas, ...[...lepas.keys()].filter((n) => !pg.lepas.some(([m]) => m === n))
-                .map((n) => [n, lebarLepas(n, lepas.get(n))])];
-            for (const [namaP, lebarnya] of tempat) {
-                if (lepas.has(namaP)) {
-                    const p = lepas.get(namaP);
-                    const ujungTeks = ujungLepas(p);
-                    const a = {x: xl + lebarTeks(namaP, HURUF_KECIL) + 6, y: y + 16};
-                    const b = {x: a.x + 30, y: a.y};
-                    hasil.penunjuk.push({
-                        nama: namaP, ke: p === null ? null : p.name, nilai: p === null ? null : p.value,
-                        label: {x: xl, y: y + 22, teks: namaP, anchor: 'start'},
-                        ...panah(a, b),
-                        ujungTeks: {x: b.x + 1, y: y + 22, teks: ujungTeks},
-                        berubah: false,
-                    });
-                }
-                xl += lebarnya;
+    // The room for the pointers stacked on the boxes of `items`: the most
+    // that any step of the stage puts on one of them.
+    function tinggiTumpukan(t, items) {
+        const k = Math.max(0, ...items.map((i) => Math.max(t.pg.tumpukan.get(i.kunci ?? i.n?.number) ?? 0,
+            (t.tumpukan.get(i.n?.number) ?? []).length)));
+        return k * BARIS_PENUNJUK + (k > 0 ? 20 : 8);
+    }
+
+    // The line of the pointers with no box, from `y`, each in the place the
+    // stage keeps for it; the `y` below it.
+    function tataPenunjukLepas(t, y) {
+        const {pg, lepas} = t;
+        if (pg.lepas.length === 0 && lepas.size === 0) return y;
+        let xl = 8;
+        const tempat = [...pg.lepas, ...[...lepas.keys()].filter((n) => !pg.lepas.some(([m]) => m === n))
+            .map((n) => [n, lebarLepas(n, lepas.get(n))])];
+        for (const [namaP, lebarnya] of tempat) {
+            if (lepas.has(namaP)) {
+                const p = lepas.get(namaP);
+                const a = {x: xl + lebarTeks(namaP, HURUF_KECIL) + 6, y: y + 16};
+                const b = {x: a.x + 30, y: a.y};
+                t.hasil.penunjuk.push({
+                    nama: namaP, ke: p === null ? null : p.name, nilai: p === null ? null : p.value,
+                    label: {x: xl, y: y + 22, teks: namaP, anchor: 'start'},
+                    ...panah(a, b),
+                    ujungTeks: {x: b.x + 1, y: y + 22, teks: ujungLepas(p)},
+                    berubah: false,
+                });
             }
-            y += 40;
+            xl += lebarnya;
         }
+        return y + 40;
+    }
 
-        for (let b = 0; b < Math.max(baris.length, 1); ++b) {
-            const items = baris[b] ?? [];
-            const yKotak = y + tinggiTumpukan(items);
+    // The rows of slots from `y`, each below the pointers stacked on it;
+    // the `y` below the last.
+    function tataBaris(t, y) {
+        for (let b = 0; b < Math.max(t.baris.length, 1); ++b) {
+            const items = t.baris[b] ?? [];
+            const yKotak = y + tinggiTumpukan(t, items);
             for (const i of items) i.y = yKotak;
             y = yKotak + TINGGI + BAWAH;
-            if (b < baris.length - 1) y += LAJUR;
+            if (b < t.baris.length - 1) y += LAJUR;
         }
+        return y;
+    }
+
+    // Under the rows: the empty list, and a circle, in words, where the
+    // stage has room for them; the `y` below.
+    function tataTeksBawah(t, y) {
+        const {daftar, pg, KIRI} = t;
         if (pg.kosong || daftar.chain.length === 0) {
-            if (daftar.chain.length === 0) hasil.teks.push({x: KIRI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
+            if (daftar.chain.length === 0) t.hasil.teks.push({x: KIRI, y: y + 24, teks: 'Antrian kosong', kelas: ''});
             y += 40;
         }
         if (pg.lingkaran || daftar.circle) {
             if (daftar.circle) {
-                hasil.teks.push({x: KIRI, y: y + 20, kelas: 'rusak',
-                    teks: `Lingkaran: next dari ${namaDari(daftar.circle.from)} kembali ke ${namaDari(daftar.circle.to)}`});
+                t.hasil.teks.push({x: KIRI, y: y + 20, kelas: 'rusak',
+                    teks: `Lingkaran: next dari ${t.namaDari(daftar.circle.from)} kembali ke ${t.namaDari(daftar.circle.to)}`});
             }
             y += 32;
         }
-        const lebarLajur = Math.max(lebarTersedia, W + KIRI + TEPI);
-        if (pg.hilangTerpisah > 0 || hilang.length > 0 || pg.lebih) {
-            y += 16;
-            if (hilang.length > 0) hasil.teks.push({x: 8, y: y + 20, teks: 'Tidak terjangkau lagi dari HEAD:', kelas: 'rusak'});
-            y += 32;
-            let xh = KIRI;
-            let deret = [];
-            const tutupDeret = () => {
-                const yKotak = y + tinggiTumpukan(deret);
-                for (const i of deret) i.y = yKotak;
-                y = yKotak + TINGGI + BAWAH;
-                deret = [];
-                xh = KIRI;
-            };
-            // As many rows as the stage's most lost nodes take.
-            const sebanyak = Math.max(pg.hilangTerpisah, hilang.length);
-            for (let i = 0; i < sebanyak; ++i) {
-                if (deret.length > 0 && xh + W + TEPI > lebarLajur) tutupDeret();
-                const n = hilang[i];
-                const item = {n: n ?? null, w: W, x: xh, deretHilang: y, kolom: deret.length};
-                deret.push(item);
-                if (n) terpisah.push(item);
-                xh += W + JARAK;
-            }
-            if (deret.length > 0) tutupDeret();
-            if (pg.lebih || daftar.othersLeftOut > 0) {
-                if (daftar.othersLeftOut > 0) {
-                    hasil.teks.push({x: 8, y: y + 16, teks: `… dan ${daftar.othersLeftOut} node lagi`, kelas: 'kecil'});
-                }
-                y += 28;
-            }
-        }
-        // The room the stage takes: every slot's row, to its right edge, the
-        // line of the pointers with no box, and the texts it may show.
-        const ruangLebar = Math.max(Math.max(0, ...barisan.map((i) => i.x + i.w)) + TEPI,
-            8 + pg.lepas.reduce((jumlah, [, w]) => jumlah + w, 0),
-            pg.kosong ? KIRI + lebarTeks('Antrian kosong', HURUF) + 8 : 0);
+        return y;
+    }
 
-        // The boxes.
-        const berubah = perubahan ?? {};
-        for (const item of [...barisan, ...terpisah]) {
+    // The lost nodes that were in no chain, apart below, in as many rows as
+    // the stage's most lost nodes take, and the others left out; the `y`
+    // below.
+    function tataHilang(t, y) {
+        const {daftar, pg, hilang, W, KIRI} = t;
+        if (!(pg.hilangTerpisah > 0 || hilang.length > 0 || pg.lebih)) return y;
+        const lebarLajur = Math.max(t.lebarTersedia, W + KIRI + TEPI);
+        y += 16;
+        if (hilang.length > 0) t.hasil.teks.push({x: 8, y: y + 20, teks: 'Tidak terjangkau lagi dari HEAD:', kelas: 'rusak'});
+        y += 32;
+        let xh = KIRI;
+        let deret = [];
+        const tutupDeret = () => {
+            const yKotak = y + tinggiTumpukan(t, deret);
+            for (const i of deret) i.y = yKotak;
+            y = yKotak + TINGGI + BAWAH;
+            deret = [];
+            xh = KIRI;
+        };
+        const sebanyak = Math.max(pg.hilangTerpisah, hilang.length);
+        for (let i = 0; i < sebanyak; ++i) {
+            if (deret.length > 0 && xh + W + TEPI > lebarLajur) tutupDeret();
+            const n = hilang[i];
+            const item = {n: n ?? null, w: W, x: xh, deretHilang: y, kolom: deret.length};
+            deret.push(item);
+            if (n) t.terpisah.push(item);
+            xh += W + JARAK;
+        }
+        if (deret.length > 0) tutupDeret();
+        if (pg.lebih || daftar.othersLeftOut > 0) {
+            if (daftar.othersLeftOut > 0) {
+                t.hasil.teks.push({x: 8, y: y + 16, teks: `… dan ${daftar.othersLeftOut} node lagi`, kelas: 'kecil'});
+            }
+            y += 28;
+        }
+        return y;
+    }
+
+    // The boxes of the nodes, and the box of those left out, each marked
+    // where the step changed or read it.
+    function tataKotak(t) {
+        const {berubah, semua} = t;
+        for (const item of [...t.barisan, ...t.terpisah]) {
             if (!item.n && item.celah === undefined) continue;  // a slot empty at this step
             if (item.celah !== undefined) {
                 // A step on a node left out marks the box that stands for it.
-                const digambar = (nomor) => semua.some((n) => n.number === nomor);
-                const diCelah = (nomor) => nomor !== undefined && nomor !== null && !digambar(nomor);
-                hasil.celah = {
+                const diCelah = (nomor) => nomor !== undefined && nomor !== null &&
+                    !semua.some((n) => n.number === nomor);
+                t.hasil.celah = {
                     x: item.x, y: item.y, w: item.w, h: TINGGI, teks: item.teks, jumlah: item.celah,
                     dibaca: (['read', 'compare'].includes(berubah.kind) && diCelah(berubah.node)) ||
                         diCelah(berubah.read?.node),
@@ -350,12 +389,12 @@ const tataLetak = (() => {
                 continue;
             }
             const n = item.n;
-            kotak.set(n.number, item);
+            t.kotak.set(n.number, item);
             let label = '';
             if (n.deleted) label = 'dihapus';
             else if (n.lost) label = 'hilang';
             else if (n.step !== null) label = `HEAD+${n.step}`;
-            hasil.kotak.push({
+            t.hasil.kotak.push({
                 number: n.number, nama: n.name, nilai: n.value, langkah: n.step,
                 dihapus: n.deleted, hilang: n.lost,
                 x: item.x, y: item.y, w: item.w, h: TINGGI, label, nomor: n.numbered ? `#${n.number}` : '',
@@ -363,154 +402,165 @@ const tataLetak = (() => {
                 dibaca: berubah.kind === 'compare' && berubah.node === n.number,
             });
         }
+    }
 
-        // The links of each node alive. Items of the chain (the box of the
-        // nodes left out among them) follow each other in rows.
-        const urutan = new Map(barisan.map((item, i) => [item, i]));
-        // Side by side: in a row of the chain, or among the lost nodes.
+    // How the slots stand to each other, for the links' routes: which
+    // follow each other in the chain, side by side or from one row to the
+    // next; the box of the nodes left out, and whether a link leads into
+    // it (the 6th node's next, or the prev of the first after them).
+    function aturUrutan(t) {
+        const urutan = new Map(t.barisan.map((item, i) => [item, i]));
         // A slot empty at this step (a node not made yet, or gone) stands
         // between two boxes as a gap does: they still follow each other.
         const berturutan = (a, b) => urutan.has(a) && urutan.has(b) && urutan.get(a) < urutan.get(b) &&
-            barisan.slice(urutan.get(a) + 1, urutan.get(b)).every((i) => !i.n && i.celah === undefined);
-        const bersebelahan = (a, b) => (berturutan(a, b) && a.baris === b.baris) ||
+            t.barisan.slice(urutan.get(a) + 1, urutan.get(b)).every((i) => !i.n && i.celah === undefined);
+        t.bersebelahan = (a, b) => (berturutan(a, b) && a.baris === b.baris) ||
             (a.deretHilang !== undefined && a.deretHilang === b.deretHilang && b.kolom === a.kolom + 1);
-        const melompatBaris = (a, b) => berturutan(a, b) && b.baris > a.baris;
-        const celahItem = barisan.find((i) => i.celah !== undefined);
-        // Whether a link leads into the nodes left out: the 6th node's
-        // next, or the prev of the first after them.
-        const diRantai = new Map(daftar.chain.map((n, i) => [n.number, i]));
-        const keCelah = (item, medan) => celahItem !== undefined &&
+        t.melompatBaris = (a, b) => berturutan(a, b) && b.baris > a.baris;
+        t.celahItem = t.barisan.find((i) => i.celah !== undefined);
+        const diRantai = new Map(t.daftar.chain.map((n, i) => [n.number, i]));
+        t.keCelah = (item, medan) => t.celahItem !== undefined &&
             diRantai.get(item.n.number) === (medan === 'next' ? 5 : 6);
-        // The way out of the nodes left out, into the first after them:
-        // not a link of a node drawn, so only a faint line.
-        if (celahItem && daftar.chain.length > 6) {
-            const setelah = diSlot.get(daftar.chain[6].number);
-            if (setelah) hasil.jalanMasuk = keKanan(celahItem, setelah);
+    }
+
+    // The links of each node alive, each one arrow, marked where the step
+    // wrote or read it; and the faint way out of the nodes left out.
+    function tataTautan(t) {
+        aturUrutan(t);
+        const {berubah, daftar} = t;
+        // Not a link of a node drawn, so only a faint line.
+        if (t.celahItem && daftar.chain.length > 6) {
+            const setelah = t.diSlot.get(daftar.chain[6].number);
+            if (setelah) t.hasil.jalanMasuk = keKanan(t, t.celahItem, setelah);
         }
-        for (const item of kotak.values()) {
+        for (const item of t.kotak.values()) {
             const n = item.n;
             if (n.deleted) continue;
             for (const medan of ['next', 'prev']) {
                 const keNomor = n[medan];
-                const tujuan = keNomor === null ? null : (kotak.get(keNomor) ?? null);
+                const tujuan = keNomor === null ? null : (t.kotak.get(keNomor) ?? null);
                 const tautan = {
-                    dari: n.name, medan, ke: namaDari(keNomor), nomor: n.number, keNomor,
+                    dari: n.name, medan, ke: t.namaDari(keNomor), nomor: n.number, keNomor,
                     beda: medan === 'prev' && n.prevMismatch,
                     berubah: (berubah.kind === 'written') && berubah.node === n.number && berubah.field === medan,
                     dibaca: ((berubah.kind === 'read') && berubah.node === n.number && berubah.field === medan) ||
                         (berubah.read?.node === n.number && berubah.read.field === medan),
                 };
-                Object.assign(tautan, rute(item, medan, keNomor, tujuan));
-                hasil.tautan.push(tautan);
+                Object.assign(tautan, rute(t, item, medan, keNomor, tujuan));
+                t.hasil.tautan.push(tautan);
             }
         }
+    }
 
-        // A link's path: `item` is its node's box, `tujuan` the target's
-        // box, or null where the target is null or not drawn.
-        function rute(item, medan, keNomor, tujuan) {
-            if (tujuan === null && keNomor !== null && keNomor !== '?' && keCelah(item, medan)) tujuan = celahItem;
-            if (tujuan === null) {
-                // Null, or a node not drawn: an arrow to a mark of its own.
-                const tanda = keNomor === null ? '/' : namaDari(keNomor);
-                // (Short enough that a next's mark and the prev's mark of the
-                // box after it never meet in the gap between them.)
-                if (medan === 'next') {
-                    const a = {x: item.x + item.w, y: item.y + Y_NEXT};
-                    const b = {x: a.x + 18, y: a.y};
-                    return {...panah(a, b), ujungTeks: {x: b.x + 1, y: a.y + 7, teks: tanda, anchor: 'start'}};
-                }
-                const a = {x: item.x, y: item.y + Y_PREV};
-                const b = {x: a.x - 18, y: a.y};
-                return {...panah(a, b), ujungTeks: {x: b.x - 1, y: a.y + 7, teks: tanda, anchor: 'end'}};
+    // A link's path: `item` is its node's box, `tujuan` the target's box,
+    // or null where the target is null or not drawn.
+    function rute(t, item, medan, keNomor, tujuan) {
+        if (tujuan === null && keNomor !== null && keNomor !== '?' && t.keCelah(item, medan)) tujuan = t.celahItem;
+        if (tujuan === null) {
+            // Null, or a node not drawn: an arrow to a mark of its own.
+            const tanda = keNomor === null ? '/' : t.namaDari(keNomor);
+            // (Short enough that a next's mark and the prev's mark of the
+            // box after it never meet in the gap between them.)
+            if (medan === 'next') {
+                const a = {x: item.x + item.w, y: item.y + Y_NEXT};
+                const b = {x: a.x + 18, y: a.y};
+                return {...panah(a, b), ujungTeks: {x: b.x + 1, y: a.y + 7, teks: tanda, anchor: 'start'}};
             }
-            if (medan === 'next' && (bersebelahan(item, tujuan) || melompatBaris(item, tujuan))) {
-                return keKanan(item, tujuan);
-            }
-            if (medan === 'prev' && (bersebelahan(tujuan, item) || melompatBaris(tujuan, item))) {
-                return keKiri(item, tujuan);
-            }
-            return keKotak(item, medan, tujuan);
+            const a = {x: item.x, y: item.y + Y_PREV};
+            const b = {x: a.x - 18, y: a.y};
+            return {...panah(a, b), ujungTeks: {x: b.x - 1, y: a.y + 7, teks: tanda, anchor: 'end'}};
         }
-
-        // From `a` to `b` after it in the chain: next side by side, or from
-        // the end of one row round to the start of the next. Going round,
-        // next keeps outside and below prev, so that the two never cross;
-        // at the start of a row they run down the drawing's left edge, left
-        // of the labels of the pointers on its first box (KIRI makes room).
-        function keKanan(a, b) {
-            const mulai = {x: a.x + a.w, y: a.y + Y_NEXT};
-            const sampai = {x: b.x, y: b.y + Y_NEXT};
-            if (bersebelahan(a, b)) return panah(mulai, sampai);
-            const yL = a.y + TINGGI + BAWAH + LAJUR * 0.7;
-            return garis([mulai, {x: mulai.x + 36, y: mulai.y}, {x: mulai.x + 36, y: yL},
-                {x: b.x - KIRI + 22, y: yL}, {x: b.x - KIRI + 22, y: sampai.y}, sampai]);
+        if (medan === 'next' && (t.bersebelahan(item, tujuan) || t.melompatBaris(item, tujuan))) {
+            return keKanan(t, item, tujuan);
         }
-
-        // From `b` back to `a` before it in the chain: prev, the other way.
-        function keKiri(b, a) {
-            const mulai = {x: b.x, y: b.y + Y_PREV};
-            const sampai = {x: a.x + a.w, y: a.y + Y_PREV};
-            if (bersebelahan(a, b)) return panah(mulai, sampai);
-            const yL = a.y + TINGGI + BAWAH + LAJUR * 0.3;
-            return garis([mulai, {x: b.x - KIRI + 10, y: mulai.y}, {x: b.x - KIRI + 10, y: yL},
-                {x: sampai.x + 20, y: yL}, {x: sampai.x + 20, y: sampai.y}, sampai]);
+        if (medan === 'prev' && (t.bersebelahan(tujuan, item) || t.melompatBaris(tujuan, item))) {
+            return keKiri(t, item, tujuan);
         }
+        return keKotak(t, item, medan, tujuan);
+    }
 
-        // A curved arrow from a node's port to the nearest side of `ke`, a
-        // box {x, y, w, h}.
-        function keKotak(item, medan, ke) {
-            const h = ke.h ?? TINGGI;
-            const arah = medan === 'next' ? 1 : -1;
-            const a = {x: medan === 'next' ? item.x + item.w : item.x, y: item.y + (medan === 'next' ? Y_NEXT : Y_PREV)};
-            const c1 = {x: a.x + arah * 44, y: a.y};
-            if (ke === item) {  // to itself: round over the top, or under the bottom
-                const b = medan === 'next' ? {x: item.x + item.w / 2, y: item.y} : {x: item.x + item.w / 2, y: item.y + h};
-                const c2 = {x: b.x, y: b.y + (medan === 'next' ? -48 : 48)};
-                return panah(a, b, {x: a.x + arah * 44, y: a.y + (medan === 'next' ? -40 : 40)}, c2);
-            }
-            const samaTinggi = Math.abs(ke.y - item.y) < 1;
-            let b;
-            let c2;
-            if (samaTinggi) {
-                // Along the row: over the boxes for next, under them for prev.
-                const atas = medan === 'next';
-                const tx = ke.x + ke.w / 2 + (ke.x > item.x ? -ke.w / 4 : ke.w / 4);
-                b = {x: tx, y: atas ? ke.y : ke.y + h};
-                const lengkung = 40 + Math.min(60, Math.abs(ke.x - item.x) / 8);
-                c2 = {x: tx, y: atas ? ke.y - lengkung : ke.y + h + lengkung};
-                return panah(a, b, {x: a.x + arah * 40, y: atas ? a.y - lengkung : a.y + lengkung}, c2);
-            }
-            if (ke.y + h < item.y) {  // above: into its bottom
-                const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
-                b = {x: tx, y: ke.y + h};
-                c2 = {x: tx, y: ke.y + h + 40};
-            } else if (ke.y > item.y + TINGGI && ke.n && diSlot.get(ke.n.number) === ke && medan === 'next') {
-                // Down into the chain, as it will be linked: next into the
-                // left of its box.
-                b = {x: ke.x, y: ke.y + Y_NEXT};
-                c2 = {x: b.x - 40, y: b.y};
-            } else if (ke.y > item.y + TINGGI && ke.n && diSlot.get(ke.n.number) === ke) {
-                // prev into the right of its top, clear of its own next.
-                b = {x: ke.x + ke.w - 10, y: ke.y};
-                c2 = {x: b.x, y: b.y - 40};
-            } else if (ke.y > item.y + TINGGI) {  // below: into its top
-                const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
-                b = {x: tx, y: ke.y};
-                c2 = {x: tx, y: ke.y - 40};
-            } else {  // beside: into its nearer side
-                const keKanan = ke.x > item.x;
-                b = {x: keKanan ? ke.x : ke.x + ke.w, y: ke.y + h / 2};
-                c2 = {x: b.x + (keKanan ? -40 : 40), y: b.y};
-            }
-            return panah(a, b, c1, c2);
+    // From `a` to `b` after it in the chain: next side by side, or from the
+    // end of one row round to the start of the next. Going round, next
+    // keeps outside and below prev, so that the two never cross; at the
+    // start of a row they run down the drawing's left edge, left of the
+    // labels of the pointers on its first box (KIRI makes room).
+    function keKanan(t, a, b) {
+        const mulai = {x: a.x + a.w, y: a.y + Y_NEXT};
+        const sampai = {x: b.x, y: b.y + Y_NEXT};
+        if (t.bersebelahan(a, b)) return panah(mulai, sampai);
+        const yL = a.y + TINGGI + BAWAH + LAJUR * 0.7;
+        return garis([mulai, {x: mulai.x + 36, y: mulai.y}, {x: mulai.x + 36, y: yL},
+            {x: b.x - t.KIRI + 22, y: yL}, {x: b.x - t.KIRI + 22, y: sampai.y}, sampai]);
+    }
+
+    // From `b` back to `a` before it in the chain: prev, the other way.
+    function keKiri(t, b, a) {
+        const mulai = {x: b.x, y: b.y + Y_PREV};
+        const sampai = {x: a.x + a.w, y: a.y + Y_PREV};
+        if (t.bersebelahan(a, b)) return panah(mulai, sampai);
+        const yL = a.y + TINGGI + BAWAH + LAJUR * 0.3;
+        return garis([mulai, {x: b.x - t.KIRI + 10, y: mulai.y}, {x: b.x - t.KIRI + 10, y: yL},
+            {x: sampai.x + 20, y: yL}, {x: sampai.x + 20, y: sampai.y}, sampai]);
+    }
+
+    // A curved arrow from a node's port to the nearest side of `ke`, a box
+    // {x, y, w, h}.
+    function keKotak(t, item, medan, ke) {
+        const h = ke.h ?? TINGGI;
+        const arah = medan === 'next' ? 1 : -1;
+        const a = {x: medan === 'next' ? item.x + item.w : item.x, y: item.y + (medan === 'next' ? Y_NEXT : Y_PREV)};
+        const c1 = {x: a.x + arah * 44, y: a.y};
+        if (ke === item) {  // to itself: round over the top, or under the bottom
+            const b = medan === 'next' ? {x: item.x + item.w / 2, y: item.y} : {x: item.x + item.w / 2, y: item.y + h};
+            const c2 = {x: b.x, y: b.y + (medan === 'next' ? -48 : 48)};
+            return panah(a, b, {x: a.x + arah * 44, y: a.y + (medan === 'next' ? -40 : 40)}, c2);
         }
+        if (Math.abs(ke.y - item.y) < 1) {
+            // Along the row: over the boxes for next, under them for prev.
+            const atas = medan === 'next';
+            const tx = ke.x + ke.w / 2 + (ke.x > item.x ? -ke.w / 4 : ke.w / 4);
+            const b = {x: tx, y: atas ? ke.y : ke.y + h};
+            const lengkung = 40 + Math.min(60, Math.abs(ke.x - item.x) / 8);
+            const c2 = {x: tx, y: atas ? ke.y - lengkung : ke.y + h + lengkung};
+            return panah(a, b, {x: a.x + arah * 40, y: atas ? a.y - lengkung : a.y + lengkung}, c2);
+        }
+        let b;
+        let c2;
+        const diRantai = ke.n && t.diSlot.get(ke.n.number) === ke;
+        if (ke.y + h < item.y) {  // above: into its bottom
+            const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
+            b = {x: tx, y: ke.y + h};
+            c2 = {x: tx, y: ke.y + h + 40};
+        } else if (ke.y > item.y + TINGGI && diRantai && medan === 'next') {
+            // Down into the chain, as it will be linked: next into the left
+            // of its box.
+            b = {x: ke.x, y: ke.y + Y_NEXT};
+            c2 = {x: b.x - 40, y: b.y};
+        } else if (ke.y > item.y + TINGGI && diRantai) {
+            // prev into the right of its top, clear of its own next.
+            b = {x: ke.x + ke.w - 10, y: ke.y};
+            c2 = {x: b.x, y: b.y - 40};
+        } else if (ke.y > item.y + TINGGI) {  // below: into its top
+            const tx = Math.min(Math.max(a.x + arah * 24, ke.x + 10), ke.x + ke.w - 10);
+            b = {x: tx, y: ke.y};
+            c2 = {x: tx, y: ke.y - 40};
+        } else {  // beside: into its nearer side
+            const keKanannya = ke.x > item.x;
+            b = {x: keKanannya ? ke.x : ke.x + ke.w, y: ke.y + h / 2};
+            c2 = {x: b.x + (keKanannya ? -40 : 40), y: b.y};
+        }
+        return panah(a, b, c1, c2);
+    }
 
-        // The pointers on the boxes: stacked above, each touching its box.
-        for (const [nomor, nama2] of tumpukan) {
-            const item = kotak.get(nomor);
+    // The pointers on the boxes, stacked above, each touching its box; then
+    // each pointer marked where the step moved it.
+    function tataPenunjukDiKotak(t) {
+        const {berubah, hasil} = t;
+        for (const [nomor, nama2] of t.tumpukan) {
+            const item = t.kotak.get(nomor);
             const k = nama2.length;
             nama2.forEach((namaP, i) => {
-                const p = penunjuk.find(([n]) => n === namaP)[1];
+                const p = t.penunjuk.find(([n]) => n === namaP)[1];
                 const yLabel = item.y - 20 - (k - 1 - i) * BARIS_PENUNJUK;
                 const xPanah = k === 1 ? item.x + item.w / 2
                     : item.x + item.w - 12 - i * (item.w - 24) / (k - 1);
@@ -528,28 +578,37 @@ const tataLetak = (() => {
             p.berubah = (berubah.kind === 'pointers' && berubah.pointers.includes(p.nama)) ||
                 (berubah.kind === 'local' && berubah.name === p.nama);
         }
+    }
 
-        // The size: every shape inside, with a margin.
+    // The shapes with their size: every shape inside, with a margin, and
+    // at least the room the stage takes (every slot's row, to its right
+    // edge, the line of the pointers with no box, and the texts it may
+    // show), down to `y`.
+    function ukur(t, y) {
+        const {hasil, pg, KIRI} = t;
+        const ruangLebar = Math.max(Math.max(0, ...t.barisan.map((i) => i.x + i.w)) + TEPI,
+            8 + pg.lepas.reduce((jumlah, [, w]) => jumlah + w, 0),
+            pg.kosong ? KIRI + lebarTeks('Antrian kosong', HURUF) + 8 : 0);
         let maxX = 0;
         let maxY = y;
         const lihat = (tx, ty) => {
             maxX = Math.max(maxX, tx);
             maxY = Math.max(maxY, ty);
         };
-        const teksDi = (t, ukuran) => {
-            const w = lebarTeks(t.teks, ukuran);
-            lihat(t.anchor === 'end' ? t.x : t.x + w, t.y + 6);
+        const teksDi = (teks, ukuran) => {
+            const w = lebarTeks(teks.teks, ukuran);
+            lihat(teks.anchor === 'end' ? teks.x : teks.x + w, teks.y + 6);
         };
         for (const k of [...hasil.kotak, ...(hasil.celah ? [hasil.celah] : [])]) lihat(k.x + k.w, k.y + k.h + BAWAH);
-        for (const t of hasil.teks) teksDi(t, HURUF);
+        for (const teks of hasil.teks) teksDi(teks, HURUF);
         for (const s of [...hasil.tautan, ...hasil.penunjuk, ...(hasil.jalanMasuk ? [hasil.jalanMasuk] : [])]) {
-            for (const t of s.titik) lihat(t.x, t.y);
+            for (const titik of s.titik) lihat(titik.x, titik.y);
             if (s.ujungTeks) teksDi(s.ujungTeks, HURUF);
             if (s.label) teksDi(s.label, HURUF_KECIL);
         }
         hasil.lebar = Math.ceil(Math.max(maxX + 8, ruangLebar));
         hasil.tinggi = Math.ceil(maxY + 8);
-        hasil.baris = Math.max(baris.length, 1);
+        hasil.baris = Math.max(t.baris.length, 1);
         return hasil;
     }
 
