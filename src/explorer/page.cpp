@@ -9,7 +9,6 @@
 #include <cstdio>
 #endif
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -196,14 +195,37 @@ std::string field(const trace::StepSnapshot& step) {
     return step.field == trace::Field::kNext ? "\"next\"" : "\"prev\"";
 }
 
-// What a step did, each fact a field of its own (see page.h): for the
-// drawing to mark, and for the page's sentences and questions to be made
-// from, never from the step's words.
+// A kind of step as the page's JSON names it.
+const char* kindName(trace::Change kind) {
+    switch (kind) {
+        case trace::Change::kMade:
+            return "made";
+        case trace::Change::kDeleted:
+            return "deleted";
+        case trace::Change::kWritten:
+            return "written";
+        case trace::Change::kRead:
+            return "read";
+        case trace::Change::kPointers:
+            return "pointers";
+        case trace::Change::kLocal:
+            return "local";
+        case trace::Change::kValue:
+            return "value";
+        case trace::Change::kCompare:
+            return "compare";
+        case trace::Change::kNumber:
+            break;
+    }
+    return "number";
+}
+
+// What a step did, each fact a field of its own (see page.schema.json):
+// for the drawing to mark, and for the page's sentences and questions to
+// be made from, never from the step's words.
 std::string change(const trace::StepSnapshot& step) {
-    static const std::array<const char*, 9> kKinds = {
-        "made", "deleted", "written", "read", "pointers", "local", "value", "compare", "number"};
     Object change;
-    change.add("kind", std::string("\"") + kKinds.at(static_cast<std::size_t>(step.change)) + "\"");
+    change.add("kind", quoted(kindName(step.change)));
     const auto node = [&] {
         change.add("node", link(step.node)).add("nodeName", quoted(step.nodeName));
     };
@@ -311,13 +333,31 @@ std::string json(const trace::Trace& trace) {
            "],\"lost\":" + strings(trace.lostNodes) + "}";
 }
 
+// A kind of fault as the page's JSON names it.
+const char* kindName(trace::FaultKind kind) {
+    switch (kind) {
+        case trace::FaultKind::kUsedAfterDelete:
+            return "usedAfterDelete";
+        case trace::FaultKind::kReadUnwritten:
+            return "readUnwritten";
+        case trace::FaultKind::kDeletedTwice:
+            return "deletedTwice";
+        case trace::FaultKind::kPointerAtDeleted:
+            return "pointerAtDeleted";
+        case trace::FaultKind::kLocalNodeGone:
+            return "localNodeGone";
+        case trace::FaultKind::kDataChanged:
+            return "dataChanged";
+        case trace::FaultKind::kBrokenPromise:
+            break;
+    }
+    return "brokenPromise";
+}
+
 // A fault as JSON: its kind, its node, its words and its line.
 std::string json(const trace::FaultFound& fault) {
-    static const std::array<const char*, 7> kKinds = {
-        "usedAfterDelete", "readUnwritten", "deletedTwice", "pointerAtDeleted",
-        "localNodeGone",   "dataChanged",   "brokenPromise"};
     return Object()
-        .add("kind", quoted(kKinds.at(static_cast<std::size_t>(fault.kind))))
+        .add("kind", quoted(kindName(fault.kind)))
         .add("node", link(fault.node))
         .add("text", quoted(fault.text))
         .add("line", line(fault.place))
