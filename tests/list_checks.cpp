@@ -114,15 +114,21 @@ double cpuSeconds() {
 // is walking for ever.
 constexpr double kTestCpuSeconds = 3.0;
 
+// When the test running started, in CPU seconds, or -1 between tests. Not
+// a member of the Watchdog: its thread runs until the process ends, after
+// GoogleTest has deleted the listener at exit.
+std::atomic<double> testStarted{-1};
+
 // Watches each test from another thread: one that uses more than
 // kTestCpuSeconds ends the process, naming the operation it was in.
 class Watchdog : public ::testing::EmptyTestEventListener {
 public:
     void OnTestProgramStart(const ::testing::UnitTest& /*unit*/) override {
-        std::thread([this] {
+        std::thread([] {
             while (true) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (testStarted_ >= 0 && cpuSeconds() - testStarted_ > kTestCpuSeconds) {
+                const double started = testStarted;
+                if (started >= 0 && cpuSeconds() - started > kTestCpuSeconds) {
                     endWith("ran for more than 3 s of CPU time without ending:",
                             " does its walk move on (node = node->next), and do the links end in "
                             "null, not in a circle?");
@@ -132,12 +138,9 @@ public:
     }
     void OnTestStart(const ::testing::TestInfo& /*test*/) override {
         std::strcpy(operationName, "the list's code");
-        testStarted_ = cpuSeconds();
+        testStarted = cpuSeconds();
     }
-    void OnTestEnd(const ::testing::TestInfo& /*test*/) override { testStarted_ = -1; }
-
-private:
-    std::atomic<double> testStarted_{-1};
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override { testStarted = -1; }
 };
 
 #if !defined(ANTRIAN_ASAN) && !defined(_WIN32)
