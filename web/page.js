@@ -6,8 +6,10 @@
 // answer: the output (panel-keluaran.js), the trace and Variabel
 // (panel-jejak.js), the source (panel-kode.js) and the drawing
 // (panel-gambar.js, with layout.js's shapes); which line of the list's
-// source each step was taken on is code.js's. Here are the command line,
-// the buttons and keys, the step shown, and the module. The module answers
+// source each step was taken on is code.js's; the command line's keys are
+// baris-perintah.js's, presentation and printing presentasi.js's. Here are
+// the commands, the buttons and keys, the step shown, Putar, the earlier
+// operations, and the module. The module answers
 // at once, in this page; or, in the workshop, where it runs in a worker of
 // its own, later (a promise), while the page goes on answering and
 // Hentikan can end the command.
@@ -27,7 +29,6 @@
     const maju = $('maju');
     const hentikan = $('hentikan');
     const bantuan = $('bantuan');
-    const presentasi = $('presentasi');
     const putar = $('putar');
     const kecepatan = $('kecepatan');
     const pilihOperasi = $('operasi');
@@ -275,61 +276,7 @@
     }
     hentikan.addEventListener('click', () => modul?.hentikan?.());
 
-    // The lines given in Perintah, oldest first, for ArrowUp and ArrowDown
-    // to bring back; `dariRiwayat` is the one shown, or riwayat.length for
-    // the line being typed, kept in `diketik`.
-    const riwayat = [];
-    let dariRiwayat = 0;
-    let diketik = '';
-
-    // On a touch screen, Enter also puts the keyboard away, so that the
-    // drawing can be seen.
-    const layarSentuh = matchMedia('(pointer: coarse)');
-
-    // A refused line stays, to be corrected.
-    $('baris').addEventListener('submit', (e) => {
-        e.preventDefault();
-        if (perintah.disabled) return;
-        const baris = perintah.value;
-        if (sibuk) return;
-        if (baris.trim() !== '' && riwayat.at(-1) !== baris) riwayat.push(baris);
-        dariRiwayat = riwayat.length;
-        const kosongkan = (jawaban) => {
-            if (!jawaban?.refusal && perintah.value === baris) perintah.value = '';
-        };
-        const jawaban = perintahkan(baris);
-        if (jawaban instanceof Promise) jawaban.then(kosongkan);
-        else kosongkan(jawaban);
-        if (layarSentuh.matches) perintah.blur();
-    });
-
-    perintah.addEventListener('keydown', (e) => {
-        if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
-        const ke = dariRiwayat + (e.key === 'ArrowUp' ? -1 : 1);
-        if (ke < 0 || ke > riwayat.length) return;
-        e.preventDefault();
-        if (dariRiwayat === riwayat.length) diketik = perintah.value;
-        dariRiwayat = ke;
-        perintah.value = ke === riwayat.length ? diketik : riwayat[ke];
-        perintah.setSelectionRange(perintah.value.length, perintah.value.length);
-    });
-
-    // A text of several lines pasted into the command line runs line by
-    // line, as a script does in the console: each line's output and refusal
-    // are shown. What was typed before and after the cursor belongs to the
-    // first and the last line.
-    perintah.addEventListener('paste', (e) => {
-        const teks = e.clipboardData?.getData('text/plain') ?? '';
-        if (!/\n/.test(teks) || perintah.disabled) return;
-        e.preventDefault();
-        const nilai = perintah.value;
-        const semua = nilai.slice(0, perintah.selectionStart ?? nilai.length) + teks +
-            nilai.slice(perintah.selectionEnd ?? nilai.length);
-        const barisan = semua.split(/\r?\n/);
-        if (barisan.at(-1) === '') barisan.pop();
-        perintah.value = '';
-        perintahkan(...barisan);
-    });
+    BarisPerintah.pasang(perintahkan, () => sibuk);
 
     for (const tombol of document.querySelectorAll('[data-perintah]')) {
         tombol.addEventListener('click', () => {
@@ -366,46 +313,14 @@
             aturPutar(!memutar());
             e.preventDefault();
         } else if ((e.key === 'p' || e.key === 'P') && !bantuan.open) {
-            aturPresentasi(!document.documentElement.hasAttribute('data-presentasi'));
+            Presentasi.atur(!Presentasi.nyala());
             e.preventDefault();
-        } else if (e.key === 'Escape' && document.documentElement.hasAttribute('data-presentasi')) {
-            aturPresentasi(false);
+        } else if (e.key === 'Escape' && Presentasi.nyala()) {
+            Presentasi.atur(false);
         }
     });
 
-    // Presentation: the drawing, the code and the trace take the screen
-    // (page.css), in full screen where the browser lets the page ask;
-    // leaving full screen leaves it.
-    let layarPenuh = false;
-    function aturPresentasi(nyala) {
-        document.documentElement.toggleAttribute('data-presentasi', nyala);
-        presentasi.setAttribute('aria-pressed', String(nyala));
-        if (nyala && !document.fullscreenElement && document.fullscreenEnabled) {
-            document.documentElement.requestFullscreen().then(() => { layarPenuh = true; }, () => {});
-        } else if (!nyala && layarPenuh && document.fullscreenElement) {
-            document.exitFullscreen().catch(() => {});
-        }
-        jadwalkanGambar();
-    }
-    presentasi.addEventListener('click', () =>
-        aturPresentasi(!document.documentElement.hasAttribute('data-presentasi')));
-    document.addEventListener('fullscreenchange', () => {
-        if (document.fullscreenElement) return;
-        if (layarPenuh && document.documentElement.hasAttribute('data-presentasi')) aturPresentasi(false);
-        layarPenuh = false;
-    });
-
-    // A handout: the code and the legend unfolded while the page prints.
-    const dilipat = [];
-    addEventListener('beforeprint', () => {
-        for (const details of [$('kode-lipat'), $('keterangan')]) {
-            if (!details.open) dilipat.push(details);
-            details.open = true;
-        }
-    });
-    addEventListener('afterprint', () => {
-        for (const details of dilipat.splice(0)) details.open = false;
-    });
+    Presentasi.saatDiubah(jadwalkanGambar);
     addEventListener('resize', jadwalkanGambar);
     // The drawing's room also changes with what stands around it (the
     // caption, the panels' text growing with the drawing): drawn again when
