@@ -63,9 +63,10 @@ constexpr std::array<Command, 9> kCommands = {{
 
 // The command named `name`, or null.
 const Command* commandNamed(std::string_view name) {
-    const auto* const found = std::find_if(kCommands.begin(), kCommands.end(),
-                                           [&](const Command& c) { return c.name == name; });
-    return found == kCommands.end() ? nullptr : found;
+    for (const Command& command : kCommands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
 }
 
 // What `bantuan` prints: a line of each command, then what N is.
