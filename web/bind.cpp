@@ -14,7 +14,6 @@
 
 #include "explorer/page.h"
 #include "trace/trace.h"
-#include "trace/variables.h"
 
 #ifdef __EMSCRIPTEN__
 

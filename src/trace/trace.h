@@ -185,6 +185,29 @@ struct Place {
     std::uint32_t before = 0;
 };
 
+// A local variable or parameter of one of the list's functions (see
+// variables.h), where the build can tell: what it holds, as far as the
+// trace reads it, and where it is.
+enum class VariableKind { kNodePointer, kSigned, kUnsigned, kBool, kOther };
+
+struct Variable {
+    std::string name;
+    std::int64_t offset = 0;  // from its function's frame base
+    VariableKind kind = VariableKind::kOther;
+    std::uint32_t size = 0;  // in bytes
+    // The lines of the block it is declared in, where that is not its
+    // function's whole body: it lives only while the code is there (or in
+    // a function called from there). 0 and 0 for the whole function.
+    std::uint32_t firstLine = 0;
+    std::uint32_t lastLine = 0;
+};
+
+// Adds `variable` to the function of the list's file whose code is from
+// `begin` to `end`: how the page, which reads the module's DWARF when it is
+// built (web/sumber.mjs), hands them in, all before its first command.
+// Natively, where the program's own DWARF is read, not needed.
+void addListVariable(std::uintptr_t begin, std::uintptr_t end, const Variable& variable);
+
 // Gives the place of the list's code that is running now, or 0.
 using PlaceFinder = std::uint32_t (*)();
 // Gives the line of a place, where places are not lines themselves.

@@ -10,22 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "trace/trace.h"  // Variable, VariableKind, addListVariable
+
 namespace trace {
-
-// What a variable holds, as far as the trace reads it.
-enum class VariableKind { kNodePointer, kSigned, kUnsigned, kBool, kOther };
-
-struct Variable {
-    std::string name;
-    std::int64_t offset = 0;  // from its function's frame base
-    VariableKind kind = VariableKind::kOther;
-    std::uint32_t size = 0;  // in bytes
-    // The lines of the block it is declared in, where that is not its
-    // function's whole body: it lives only while the code is there (or in
-    // a function called from there). 0 and 0 for the whole function.
-    std::uint32_t firstLine = 0;
-    std::uint32_t lastLine = 0;
-};
 
 // A function of the list's file: its code, from `begin` up to `end`
 // (addresses in the program as loaded; in the page, byte offsets in the
@@ -44,12 +31,6 @@ const Function* functionAt(std::uintptr_t address);
 
 // The variable of `function` at `offset` from its frame base, or null.
 const Variable* variableAt(const Function& function, std::int64_t offset);
-
-// Adds `variable` to the function of the list's file whose code is from
-// `begin` to `end`: how the page, which reads the module's DWARF when it is
-// built (web/sumber.mjs), hands them in, all before its first command.
-// Elsewhere, not needed.
-void addListVariable(std::uintptr_t begin, std::uintptr_t end, const Variable& variable);
 
 }  // namespace trace
 
