@@ -175,6 +175,7 @@ TEST_F(Recorder, ShowsALinkNeverWritten) {
     EXPECT_EQ(trace.steps.back(), "baca [7].next: ? (belum diisi)");
     EXPECT_EQ(faultTexts(trace), (Steps{"[7].next dibaca sebelum diisi"}));
     EXPECT_EQ(trace.stop, "kode() dihentikan: membaca next yang belum diisi");
+    EXPECT_EQ(trace.stopKind, trace::StopKind::kUnwrittenLink);
 
     for (Node* made : {new Node(), new Node{5, nullptr, nullptr}}) {
         made_.push_back(made);
@@ -348,6 +349,7 @@ TEST_F(Recorder, CutsOutputFarLongerThanTheListAndStopsTheOperation) {
             tracing);
         std::cout.rdbuf(before);
         EXPECT_EQ(trace.stop, "kode() dihentikan: mencetak lebih dari 1088 karakter untuk 0 node");
+        EXPECT_EQ(trace.stopKind, trace::StopKind::kTooMuchOutput);
         const std::string cut = "\n[... keluaran dipotong ...]\n";
         ASSERT_EQ(printed.str().size(), 1088 + cut.size());
         EXPECT_EQ(printed.str().substr(0, 16), "Antrian Antrian ");

@@ -292,16 +292,23 @@ protected:
     void SetUp() override { clear(); }
     void TearDown() override { clear(); }
 
-    // Runs each of `lines`, checking its answer and the list after it.
+    // Runs each of `lines`, checking its answer and the list after it, and
+    // noting the kind of each stop.
     void run(std::initializer_list<const char*> lines) {
         for (const char* line : lines) {
-            schema_.check(decoded(page_.run(line)), "answer", line);
+            const Json answer = decoded(page_.run(line));
+            schema_.check(answer, "answer", line);
+            const Json* stop = answer.field("stop");
+            if (stop != nullptr && stop->field("kind") != nullptr) {
+                stopKinds_.insert(stop->field("kind")->text);
+            }
             schema_.check(decoded(explorer::Page::list()), "list", std::string(line) + " (list)");
         }
     }
 
     explorer::Page page_;
     Schema schema_;
+    std::set<std::string> stopKinds_;
 };
 
 TEST_F(PageSchema, ASessionsAnswersAndListsHoldExactlyTheirFields) {
@@ -340,9 +347,10 @@ TEST_F(PageSchema, StopsFaultsAndLastStepsHoldExactlyTheirFields) {
     forty->next = twelve;
     EXPECT_EQ(schema_.faults(), std::vector<std::string>{});
     for (const char* field :
-         {"stop.text", "stop.line", "lastStep.lines", "fault.kind", "fault.line"}) {
+         {"stop.kind", "stop.text", "stop.line", "lastStep.lines", "fault.kind", "fault.line"}) {
         EXPECT_EQ(schema_.fieldsSeen().count(field), 1U) << field;
     }
+    EXPECT_EQ(stopKinds_, (std::set<std::string>{"unwrittenLink", "walkRepeats"}));
 }
 
 // A field the page writes and the schema does not name, or one it names

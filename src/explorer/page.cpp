@@ -364,11 +364,35 @@ std::string json(const trace::FaultFound& fault) {
         .text();
 }
 
+// A kind of stop as the page's JSON names it.
+const char* kindName(trace::StopKind kind) {
+    switch (kind) {
+        case trace::StopKind::kViaNull:
+            return "viaNull";
+        case trace::StopKind::kNoNodeThere:
+            return "noNodeThere";
+        case trace::StopKind::kUnwrittenLink:
+            return "unwrittenLink";
+        case trace::StopKind::kWalkRepeats:
+            return "walkRepeats";
+        case trace::StopKind::kEndless:
+            return "endless";
+        case trace::StopKind::kTooDeep:
+            return "tooDeep";
+        case trace::StopKind::kTooMuchOutput:
+            return "tooMuchOutput";
+        case trace::StopKind::kNone:
+            break;
+    }
+    return "none";
+}
+
 // Why an operation was stopped, its line, and where stopped inside a
 // recursion, the line of the call it repeats; or null.
 std::string stop(const trace::Trace& trace) {
     if (trace.stop.empty()) return "null";
     return Object()
+        .add("kind", quoted(kindName(trace.stopKind)))
         .add("text", quoted(trace.stop))
         .add("line", line(trace.stopPlace))
         .add("callLine", line(trace.stopCallPlace))

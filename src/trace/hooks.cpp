@@ -75,7 +75,8 @@ void noteStoppingStep(const Event& event) {
 [[noreturn]] void stopViaNull(Event event, const char* doing) {
     event.viaNull = true;
     noteStoppingStep(event);
-    stopWith(std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
+    stopWith(StopKind::kViaNull,
+             std::string(doing) + " " + fieldName(event.field) + " lewat pointer null");
 }
 
 // Stops the operation at a link or value of memory that holds no node the
@@ -84,8 +85,9 @@ void noteStoppingStep(const Event& event) {
 void checkIsNode(const void* owner, const char* doing, const char* what) {
     const auto* const node = static_cast<const Node*>(owner);
     if (isAlive(node) || isHeld(node)) return;
-    stopWith(std::string(doing) + " " + what + " node yang bukan dibuat dengan new (" +
-             (onStack(owner) ? "variabel lokal yang sudah hilang" : "malloc?") + ")");
+    stopWith(StopKind::kNoNodeThere,
+             std::string(doing) + " " + what + " node yang bukan dibuat dengan new (" +
+                 (onStack(owner) ? "variabel lokal yang sudah hilang" : "malloc?") + ")");
 }
 
 // Whether `owner` was deleted already, a fault when it is used. Only a node
@@ -146,14 +148,15 @@ Node* linkRead(const Node& owner, Field field, Node* target) {
     }
     if (unwritten) {
         noteFault({Fault::Kind::kReadUnwritten, idOf(&owner), field});
-        stopWith(std::string("membaca ") + fieldName(field) + " yang belum diisi");
+        stopWith(StopKind::kUnwrittenLink,
+                 std::string("membaca ") + fieldName(field) + " yang belum diisi");
     }
     return target;
 }
 
 void valueRead(const void* value) {
     if (storeNoted) settleStore();
-    if (isNull(value)) stopWith("membaca data lewat pointer null");
+    if (isNull(value)) stopWith(StopKind::kViaNull, "membaca data lewat pointer null");
     checkIsNode(value, "membaca", "data");
     countRead();
     // A node's value is its first member.
@@ -163,7 +166,7 @@ void valueRead(const void* value) {
 
 void valueWritten(const void* value, std::int32_t written) {
     if (storeNoted) settleStore();
-    if (isNull(value)) stopWith("menulis data lewat pointer null");
+    if (isNull(value)) stopWith(StopKind::kViaNull, "menulis data lewat pointer null");
     checkIsNode(value, "menulis", "data");
     const Node& owner = *static_cast<const Node*>(value);  // a node's value is its first member
     const bool onDeleted = usedAfterDelete(owner);

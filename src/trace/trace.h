@@ -268,6 +268,18 @@ struct FaultFound {
     std::uint32_t place = 0;
 };
 
+// Why an operation was stopped before its end.
+enum class StopKind {
+    kNone,
+    kViaNull,        // a link or a value used through a null pointer
+    kNoNodeThere,    // memory that holds no node made with new (malloc, a local gone)
+    kUnwrittenLink,  // a link read that was never written
+    kWalkRepeats,    // a walk reading the same nodes again: a circle, or one that never moves on
+    kEndless,        // code running on and on, touching no node
+    kTooDeep,        // a recursion too deep
+    kTooMuchOutput,  // output far longer than the list
+};
+
 // What one operation did, in words.
 struct Trace {
     // Each step, in order: "node baru [22]", "hapus node [22]",
@@ -292,6 +304,7 @@ struct Trace {
     // Why the operation was stopped before its end, naming it, or empty;
     // and the place of the code that was running when it was.
     std::string stop;
+    StopKind stopKind = StopKind::kNone;
     std::uint32_t stopPlace = 0;
     // Where stopped inside a recursion, the place of the call it repeats
     // (where the build can tell), or 0.

@@ -90,6 +90,7 @@ struct Watch {
     std::uintptr_t lastStackFloor = 0;
     std::uintptr_t stackAtStart = 0;
     std::string stop;
+    StopKind stopKind = StopKind::kNone;
     std::uint32_t stopPlace = 0;
     std::uint32_t stopCallPlace = 0;
     std::vector<Fault> faults;
@@ -285,15 +286,16 @@ std::string operationFunction() {
     return watch.name.substr(0, watch.name.find('('));
 }
 
-void noteStop(const std::string& why) {
+void noteStop(StopKind kind, const std::string& why) {
     if (!watch.stop.empty()) return;
     watch.stop = watch.name + " dihentikan: " + why;
+    watch.stopKind = kind;
     watch.stopPlace = placeHere();
     watch.stopCallPlace = recursionCallHere();
 }
 
-void stopWith(const std::string& why) {
-    noteStop(why);
+void stopWith(StopKind kind, const std::string& why) {
+    noteStop(kind, why);
     throw Stop();
 }
 
@@ -376,6 +378,22 @@ bool notePastBound(Watch::Bound bound, std::uintptr_t stack) {
            blockCount.blocks >= watch.lastBlocksEnd || stack < watch.lastStackFloor;
 }
 
+// The kind of stop of an operation past its bounds, by the first bound
+// passed.
+StopKind pastBoundKind() {
+    switch (watch.passed) {
+        case Watch::Bound::kBlocks:
+            return StopKind::kEndless;
+        case Watch::Bound::kStack:
+            return StopKind::kTooDeep;
+        case Watch::Bound::kOutput:
+            return StopKind::kTooMuchOutput;
+        default:
+            break;
+    }
+    return StopKind::kWalkRepeats;
+}
+
 // Why an operation past its bounds was stopped, by the first bound passed.
 std::string pastBoundWhy() {
     const std::string nodes = " untuk " + std::to_string(nodesInPlay() - 1) + " node";
@@ -399,21 +417,21 @@ std::string pastBoundWhy() {
 
 void outputPastBound(std::size_t past) {
     if (notePastBound(Watch::Bound::kOutput, stackHere()) || past > kLastOutput) {
-        stopWith(pastBoundWhy());
+        stopWith(pastBoundKind(), pastBoundWhy());
     }
 }
 
 }  // namespace
 
 void readPastBound() {
-    if (notePastBound(Watch::Bound::kReads, stackHere())) stopWith(pastBoundWhy());
+    if (notePastBound(Watch::Bound::kReads, stackHere())) stopWith(pastBoundKind(), pastBoundWhy());
 }
 
 bool blockPastBound(std::uintptr_t stack) {
     const Watch::Bound bound =
         blockCount.blocks > blockCount.bound ? Watch::Bound::kBlocks : Watch::Bound::kStack;
     if (!notePastBound(bound, stack)) return false;
-    noteStop(pastBoundWhy());
+    noteStop(pastBoundKind(), pastBoundWhy());
     return true;
 }
 
@@ -526,6 +544,7 @@ Trace Operation::finish() {  // NOLINT(readability-convert-member-functions-to-s
     Trace trace;
     trace.whole = watch.recordAll;
     trace.stop = watch.stop;
+    trace.stopKind = watch.stopKind;
     trace.stopPlace = watch.stopPlace;
     trace.stopCallPlace = watch.stopCallPlace;
     const std::vector<Event>& events = recordedEvents();

@@ -54,10 +54,10 @@ bool madeByOperation(const Node* node);
 std::string operationFunction();
 
 // Stops the operation being watched by throwing Stop; the first stop's
-// reason, "<operation> dihentikan: <why>", is the trace's.
-[[noreturn]] void stopWith(const std::string& why);
-// Notes a stop's reason as stopWith does, without throwing.
-void noteStop(const std::string& why);
+// kind and reason, "<operation> dihentikan: <why>", are the trace's.
+[[noreturn]] void stopWith(StopKind kind, const std::string& why);
+// Notes a stop's kind and reason as stopWith does, without throwing.
+void noteStop(StopKind kind, const std::string& why);
 
 // A node not made with new, going as its function returns: if the list
 // still points at it, the fault is named, and the list is left as if it had
