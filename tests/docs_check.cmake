@@ -1,17 +1,19 @@
-# Keeps the documents honest. Fails when README.md, BUILDING.md or HACKING.md
+# Keeps the documents honest. Fails when README.md, BUILDING.md, HACKING.md
+# or docs/performance.md
 #   - names a preset that CMakePresets.json does not have: in a command
 #     (`cmake --preset X`, `cmake --build --preset X`, `ctest --preset X`,
 #     `cmake --workflow --preset X`, `cpack --preset X`) or in words
 #     ("the `X` workflow", "the `X` preset", "the `X` build preset");
 #   - leaves a workflow out of HACKING.md's table of presets and workflows,
 #     or lists one there that does not exist;
-#   - links to a file that does not exist, or to an #anchor that no heading
-#     of the linked document makes.
+#   - links to a file that does not exist (a path from the linking
+#     document's folder), or to an #anchor that no heading of the linked
+#     document makes.
 #
 #   cmake -DSOURCE_DIR=<the project's folder> -P docs_check.cmake
 cmake_minimum_required(VERSION 3.19)  # string(JSON)
 
-set(documents README.md BUILDING.md HACKING.md)
+set(documents README.md BUILDING.md HACKING.md docs/performance.md)
 set(table_document HACKING.md)
 set(table_heading "Presets and workflows")
 
@@ -133,6 +135,11 @@ foreach(file IN LISTS documents)
         string(REGEX REPLACE "#.*$" "" target_file "${target}")
         if(target_file STREQUAL "")
             set(target_file "${file}")
+        else()
+            # From the linking document's folder, as the project's root.
+            get_filename_component(folder "${file}" DIRECTORY)
+            get_filename_component(target_file "${SOURCE_DIR}/${folder}/${target_file}" ABSOLUTE)
+            file(RELATIVE_PATH target_file "${SOURCE_DIR}" "${target_file}")
         endif()
         if(NOT EXISTS "${SOURCE_DIR}/${target_file}")
             problem("${file} links to ${target}, but there is no ${target_file}")
