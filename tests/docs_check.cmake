@@ -1,5 +1,5 @@
-# Keeps the documents honest. Fails when README.md, BUILDING.md, HACKING.md
-# or docs/performance.md
+# Keeps the documents honest. Fails when README.md, BUILDING.md, HACKING.md,
+# docs/performance.md or docs/decisions.md
 #   - names a preset that CMakePresets.json does not have: in a command
 #     (`cmake --preset X`, `cmake --build --preset X`, `ctest --preset X`,
 #     `cmake --workflow --preset X`, `cpack --preset X`) or in words
@@ -13,7 +13,7 @@
 #   cmake -DSOURCE_DIR=<the project's folder> -P docs_check.cmake
 cmake_minimum_required(VERSION 3.19)  # string(JSON)
 
-set(documents README.md BUILDING.md HACKING.md docs/performance.md)
+set(documents README.md BUILDING.md HACKING.md docs/performance.md docs/decisions.md)
 set(table_document HACKING.md)
 set(table_heading "Presets and workflows")
 
