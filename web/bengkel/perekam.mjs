@@ -31,6 +31,7 @@ const files = {
     src: {
         ...source('src', /^(list\.h|printf\.h|picture\.(h|cpp))$/),
         trace: source('src/trace', /\.(h|cpp|txt)$/),
+        dwarf: source('src/dwarf', /\.h$/),
         explorer: source('src/explorer', /^(commands|page)\.(h|cpp)$/),
     },
     web: {'bind.cpp': readFileSync(path.join(project, 'web/bind.cpp'), 'utf8')},

@@ -24,7 +24,7 @@
 #include <new>
 #include <typeinfo>
 
-#include "trace/dwarf.h"
+#include "dwarf/reader.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr std::uint8_t kSigned4 = 0x0b;
 
 // A reader of an exception table, at `at`: the tables lie in the module's
 // memory, so its reads stop at that memory's end.
-trace::dwarf::Reader readerAt(const unsigned char* at) {
+dwarf::Reader readerAt(const unsigned char* at) {
     constexpr std::uintptr_t kPageSize = 65536;
     const std::uintptr_t end = __builtin_wasm_memory_size(0) * kPageSize;
     return {at, reinterpret_cast<const unsigned char*>(end)};
@@ -78,7 +78,7 @@ std::uintptr_t readPointer(const unsigned char* at, std::uint8_t encoding) {
 // does (the pad only cleans up, and the exception goes on).
 std::uintptr_t catchingClause(const unsigned char* table, std::uintptr_t pad,
                               const std::type_info* type) {
-    trace::dwarf::Reader header = readerAt(table);
+    dwarf::Reader header = readerAt(table);
     // A landing pad base: not written for WebAssembly.
     if (header.fixed<std::uint8_t>() != kOmit) std::abort();
     const auto typeEncoding = header.fixed<std::uint8_t>();
@@ -99,7 +99,7 @@ std::uintptr_t catchingClause(const unsigned char* table, std::uintptr_t pad,
         action = header.unsignedLeb();
     }
     if (action == 0) return 0;
-    trace::dwarf::Reader record = readerAt(actions + action - 1);
+    dwarf::Reader record = readerAt(actions + action - 1);
     while (record.good()) {
         const std::int64_t clause = record.signedLeb();
         const unsigned char* const nextAt = record.at();
