@@ -51,7 +51,7 @@ test('the exception runtime throws, catches by type, rethrows and frees', async 
         '-std=c++17', '-O2', '-fwasm-exceptions', '-Isrc', 'exceptions_test.cpp', 'modul/pengecualian.cpp',
         'modul/modul.S', '-o', 'exceptions_test.wasm',
     ], {
-        src: {trace: {'dwarf.h': read('src/trace/dwarf.h')}},
+        src: {dwarf: {'reader.h': read('src/dwarf/reader.h')}},
         'exceptions_test.cpp': read('web/tests/exceptions_test.cpp'),
         modul: {
             'pengecualian.cpp': read('web/bengkel/modul/pengecualian.cpp'),
