@@ -59,12 +59,12 @@ const Kalimat = (() => {
         const step = jejak.steps[i];
         const c = step.change ?? {};
         const daftar = step.list;
-        const {sebut, tujuan, namaDari} = penamaan(daftar, dibuatSampai(jejak, i), c);
+        const {sebut, tujuan, namaDari, node} = penamaan(daftar, dibuatSampai(jejak, i), c);
         const sesudahHapus = c.onDeleted ? ', padahal node itu sudah dihapus' : '';
         switch (c.kind) {
             case 'made': {
                 if (c.stack) return `Node lokal ${sebut(c.node)} dibuat di stack, bukan dengan new.`;
-                const n = [...daftar.chain, ...daftar.others].find((m) => m.number === c.node);
+                const n = node(c.node);
                 const tautan = (ke) => ke === null ? 'null (/)' : ke === '?' ? 'belum diisi' : tujuan(ke);
                 const isi = n && n.next === n.prev ? `next dan prev-nya ${tautan(n.next)}`
                     : n ? `next-nya ${tautan(n.next)}, prev-nya ${tautan(n.prev)}` : '';

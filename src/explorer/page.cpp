@@ -294,7 +294,7 @@ std::string strings(const std::vector<std::string>& texts) {
 
 // The line of the list's file at a place, or null where there is none.
 std::string line(std::uint32_t place) {
-    const std::uint32_t number = place == 0 ? 0 : trace::lineOf(place);
+    const std::uint32_t number = trace::lineOf(place);
     return number == 0 ? "null" : std::to_string(number);
 }
 

@@ -265,8 +265,6 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
             model.write(written[nextValue]);
         }
         model.apply(events[i], step);
-        step.nodeName = events[i].viaNull ? std::string("/") : name(events[i].node);
-        if (events[i].changesData) step.nameBefore = name(events[i].node.number, events[i].before);
         // What the list's code wrote after its last step is seen there: the
         // count or flag as the function left it.
         for (; i + 1 == events.size() && nextValue < written.size(); ++nextValue) {
@@ -276,6 +274,9 @@ std::vector<StepSnapshot> replay(const std::vector<Event>& events,
             step.variables.push_back({value.variable->name, value.value, value.changed});
         }
         if (!isShown(i, events.size())) continue;
+        // Named only for a step shown, as its words are.
+        step.nodeName = events[i].viaNull ? std::string("/") : name(events[i].node);
+        if (events[i].changesData) step.nameBefore = name(events[i].node.number, events[i].before);
         const Moment moment{i + 1 == events.size(), &model.fresh, &model.localNodes};
         step.after = snapshotOf(graph, name, moment);
         snapshots.push_back(std::move(step));
